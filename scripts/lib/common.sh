@@ -1,0 +1,203 @@
+# Shared by the commands in scripts/: package installation, the Wine runtime, the private Wine
+# prefix and the virtual display. Source it; it defines functions and a few variables only.
+
+VX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+VX_CACHE=${VX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/volarix}
+VX_PREFIX_NAME=${VX_PREFIX_NAME:-default}
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
+fail() {
+    printf 'error: %s\n' "$*" >&2
+    exit 1
+}
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        fail "installing packages needs root; run this as root or install sudo"
+    fi
+}
+
+VX_PACKAGES=(
+    g++-mingw-w64-i686-win32 cmake ninja-build
+    wine wine32:i386 wine64 fonts-wine fonts-dejavu-core xvfb
+    doctest-dev imagemagick fp-utils libchm-bin
+    clang-format clang-tidy x11-utils xdotool python3
+)
+
+package_missing() {
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" != "install ok installed" ]
+}
+
+vx_install_packages() {
+    local missing=() package
+    for package in "${VX_PACKAGES[@]}"; do
+        package_missing "$package" && missing+=("$package")
+    done
+    [ ${#missing[@]} = 0 ] && return 0
+    say "installing ${missing[*]}"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        as_root dpkg --add-architecture i386
+    fi
+    as_root apt-get update -qq >/dev/null || fail "apt-get update failed; check the network and the package sources"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >"$VX_CACHE/apt.log" 2>&1 ||
+        fail "installing packages failed; see $VX_CACHE/apt.log"
+}
+
+# Wine's 32-bit loader runs natively where the kernel allows it; elsewhere it runs under qemu-i386
+# from a private tree, because Wine starts every child process through `wine-preloader`.
+VX_RUNTIME=$VX_CACHE/runtime
+native_32bit() {
+    [ -z "${VX_EMULATE:-}" ] && /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+fetch_qemu() {
+    local qemu=$VX_RUNTIME/qemu/usr/bin/qemu-i386
+    [ -x "$qemu" ] && return 0
+    say "fetching qemu-user from bookworm-backports (this kernel cannot run 32-bit programs)"
+    local work=$VX_CACHE/qemu-fetch mirror
+    rm -rf "$work" && mkdir -p "$work/lists/partial" "$work/archives/partial"
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Codename: bookworm' | head -n1)
+    [ -n "$mirror" ] || fail "apt knows no bookworm mirror to take qemu-user from"
+    echo "deb $mirror bookworm-backports main" >"$work/sources.list"
+    local opts=(-o "Dir::Etc::sourcelist=$work/sources.list" -o "Dir::Etc::sourceparts=-"
+        -o "Dir::State::lists=$work/lists" -o "Dir::Cache::archives=$work/archives")
+    apt-get "${opts[@]}" update -qq >/dev/null 2>&1 || fail "could not read bookworm-backports"
+    (cd "$work" && apt-get "${opts[@]}" download -qq qemu-user/bookworm-backports >/dev/null 2>&1) ||
+        fail "could not download qemu-user from bookworm-backports"
+    dpkg -x "$work"/qemu-user_*.deb "$VX_RUNTIME/qemu"
+    [ -x "$qemu" ] || fail "the qemu-user package holds no qemu-i386"
+    rm -rf "$work"
+}
+
+vx_setup_runtime() {
+    if native_32bit; then
+        VX_WINE=(/usr/lib/wine/wine)
+        VX_WINESERVER=/usr/lib/wine/wineserver
+        return 0
+    fi
+    fetch_qemu
+    local dir=$VX_RUNTIME/lib/wine
+    if [ ! -x "$dir/wine-preloader" ]; then
+        mkdir -p "$dir"
+        cp /usr/lib/wine/wine "$dir/wine"
+        printf '#!/bin/sh\nWINELOADERNOEXEC=1 exec "%s" "$@"\n' "$VX_RUNTIME/qemu/usr/bin/qemu-i386" >"$dir/wine-preloader"
+        chmod +x "$dir/wine-preloader"
+        ln -sfn /usr/lib/wine/wineserver64 "$dir/wineserver"
+        ln -sfn /usr/lib/i386-linux-gnu "$VX_RUNTIME/lib/i386-linux-gnu"
+        ln -sfn /usr/share "$VX_RUNTIME/share"
+    fi
+    VX_WINE=("$dir/wine-preloader" "$dir/wine")
+    VX_WINESERVER=$dir/wineserver
+}
+
+# The virtual display. Tests always get a private Xvfb ("own"); scripts/run uses the user's display
+# when there is one. An Xvfb started here is ended by vx_cleanup.
+VX_STARTED_XVFB=
+free_display_number() {
+    local n
+    for n in $(seq 90 400); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return; }
+    done
+    fail "no free display number for a virtual display"
+}
+
+vx_start_display() {
+    if [ -n "${VX_DISPLAY:-}" ]; then
+        export DISPLAY=$VX_DISPLAY
+    elif [ "${1:-}" = own ] || [ -z "${DISPLAY:-}" ]; then
+        export DISPLAY=:$(free_display_number)
+    fi
+    xdpyinfo >/dev/null 2>&1 && return 0
+    Xvfb "$DISPLAY" -screen 0 1280x900x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+    VX_STARTED_XVFB=$!
+    local i
+    for i in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the virtual display $DISPLAY did not start"
+}
+
+vx_wine_env() {
+    export WINEPREFIX=$VX_CACHE/prefix-$VX_PREFIX_NAME
+    export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+    export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winmm=n,b}
+    export WINESERVER=$VX_WINESERVER
+}
+
+wine_reg() { "${VX_WINE[@]}" reg add "$@" /f >/dev/null 2>&1; }
+
+# Bump when the recipe below changes, so that cached prefixes are made again.
+VX_PREFIX_RECIPE=1
+make_template_prefix() {
+    local template=$VX_CACHE/prefix-template
+    [ "$(cat "$template/.volarix-recipe" 2>/dev/null)" = "$VX_PREFIX_RECIPE" ] && return 0
+    say "creating a Wine prefix for Volarix (once; it is kept in $VX_CACHE)"
+    rm -rf "$template"
+    (
+        export WINEPREFIX=$template
+        "${VX_WINE[@]}" wineboot -i >/dev/null 2>&1
+        "${VX_WINE[@]}" winecfg -v winxp >/dev/null 2>&1
+        cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+            "$template/drive_c/windows/Fonts/"
+        wine_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+            /v Tahoma /t REG_MULTI_SZ /d 'DejaVuSans.ttf,DejaVu Sans'
+        wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /d shell
+        wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x900
+        "$VX_WINESERVER" -w
+    ) || fail "creating the Wine prefix failed"
+    [ -f "$template/system.reg" ] || fail "wineboot made no prefix in $template"
+    echo "$VX_PREFIX_RECIPE" >"$template/.volarix-recipe"
+}
+
+vx_setup_prefix() {
+    make_template_prefix
+    if [ "$(cat "$WINEPREFIX/.volarix-recipe" 2>/dev/null)" != "$VX_PREFIX_RECIPE" ]; then
+        rm -rf "$WINEPREFIX"
+        cp -a "$VX_CACHE/prefix-template" "$WINEPREFIX"
+    fi
+}
+
+# Everything that running a program under Wine needs: packages, runtime, display, prefix.
+vx_setup() {
+    mkdir -p "$VX_CACHE"
+    vx_install_packages
+    vx_setup_runtime
+    vx_start_display "${1:-}"
+    vx_wine_env
+    vx_setup_prefix
+    trap vx_cleanup EXIT
+    "$VX_WINESERVER" -p >/dev/null 2>&1
+    # Wine's background services start with the first program; start them now, detached.
+    "${VX_WINE[@]}" wineboot >/dev/null 2>&1 </dev/null
+}
+
+vx_cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && "$VX_WINESERVER" -k >/dev/null 2>&1
+    if [ -n "$VX_STARTED_XVFB" ]; then
+        kill "$VX_STARTED_XVFB" 2>/dev/null
+        wait "$VX_STARTED_XVFB" 2>/dev/null
+    fi
+    return 0
+}
+
+# Configures and builds one preset into $VX_BUILD_ROOT/<preset> (build/ by default). VX_TARGETS
+# limits the build to some targets, for working on one part of the tree while others change.
+VX_BUILD_ROOT=${VX_BUILD_ROOT:-$VX_ROOT/build}
+vx_build_preset() {
+    local preset=$1 dir=$VX_BUILD_ROOT/$1
+    if [ ! -f "$dir/build.ninja" ]; then
+        say "configuring the $preset build"
+        cmake --preset "$preset" -B "$dir" -S "$VX_ROOT" >"$VX_CACHE/configure-$preset.log" 2>&1 ||
+            { cat "$VX_CACHE/configure-$preset.log" >&2; fail "configuring the $preset build failed"; }
+    fi
+    say "building ($preset)"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" ${VX_TARGETS:+--target $VX_TARGETS} ||
+        fail "the $preset build failed; the compiler's message is above"
+}
