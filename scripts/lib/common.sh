@@ -69,6 +69,7 @@ fetch_qemu() {
     apt-get "${opts[@]}" update -qq >/dev/null 2>&1 || fail "could not read bookworm-backports"
     (cd "$work" && apt-get "${opts[@]}" download -qq qemu-user/bookworm-backports >/dev/null 2>&1) ||
         fail "could not download qemu-user from bookworm-backports"
+    mkdir -p "$VX_RUNTIME/qemu"
     dpkg -x "$work"/qemu-user_*.deb "$VX_RUNTIME/qemu"
     [ -x "$qemu" ] || fail "the qemu-user package holds no qemu-i386"
     rm -rf "$work"
