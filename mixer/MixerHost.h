@@ -114,3 +114,15 @@ private:
     HANDLE semaphore_{};
     bool acquired_ = false;
 };
+
+// The panes' one host in this process. The main program registers itself before it creates a
+// device window and unregisters when its window is gone; tests register their host window.
+namespace MixerHostRegistry {
+inline MixerHost* current = nullptr;
+}
+inline void SetMixerHost(MixerHost* host) {
+    MixerHostRegistry::current = host;
+}
+inline MixerHost& TheMixerHost() {
+    return *MixerHostRegistry::current;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The thin layer over the multimedia mixer functions: the one place that knows the structure
+// sizes, the query flags, and how many values a control's details take (its channels times its
+// items). Every call reports failure as false and leaves its output untouched or empty, so callers
+// never go on with values that were not read.
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <vector>
+
+namespace Mixer {
+
+// The class of a control type (MIXERCONTROL_CT_CLASS_*).
+inline DWORD ControlClass(DWORD controlType) {
+    return controlType & MIXERCONTROL_CT_CLASS_MASK;
+}
+inline bool IsListClass(DWORD controlType) {
+    return ControlClass(controlType) == MIXERCONTROL_CT_CLASS_LIST;
+}
+// A multiplexer or a single-select list: exactly one item is picked.
+inline bool IsSingleSelect(DWORD controlType) {
+    return controlType == MIXERCONTROL_CONTROLTYPE_MUX ||
+           controlType == MIXERCONTROL_CONTROLTYPE_SINGLESELECT;
+}
+// A list whose items are source lines with controls of their own.
+inline bool HasItemLines(DWORD controlType) {
+    return controlType == MIXERCONTROL_CONTROLTYPE_MUX || controlType == MIXERCONTROL_CONTROLTYPE_MIXER;
+}
+inline bool IsDisabled(const MIXERCONTROLW& control) {
+    return (control.fdwControl & MIXERCONTROL_CONTROLF_DISABLED) != 0;
+}
+
+// How the details of one control are laid out: `channels` values per item, `items` items, the
+// first channel of item k at index k × channels. A uniform control has one channel; a line that
+// reports no channel is taken as having one, so that stepping by channels always advances.
+struct ControlShape {
+    DWORD controlId = 0;
+    DWORD channels = 1;
+    DWORD items = 1;
+    DWORD multipleItems = 0; // cMultipleItems as passed: the item count of a MULTIPLE control, else 0
+
+    DWORD ValueCount() const { return channels * items; }
+};
+
+// Channels and items of a control on its line. `withItems` false reads only the first item's
+// channels, as a fader or switch is read. A shape whose value count would be absurd (a driver
+// reporting thousands of channels or items) is refused.
+bool ShapeOf(const MIXERCONTROLW& control, const MIXERLINEW& line, bool withItems, ControlShape& shape);
+
+// Owns a handle from mixerOpen; the destructor closes it.
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    // Opens the device; with a window, the mixer posts it MM_MIXM_LINE_CHANGE and
+    // MM_MIXM_CONTROL_CHANGE for every change of the device's lines and controls.
+    bool Open(UINT deviceId, HWND callbackWindow);
+    void Close();
+
+    HMIXER Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    HMIXER handle_{};
+};
+
+UINT DeviceCount();
+bool DeviceCaps(UINT deviceId, MIXERCAPSW& caps);
+
+// The queries on an open handle. The handle goes to every call as the mixer object itself, with
+// no object-type flag.
+class Device {
+public:
+    explicit Device(HMIXER handle) : handle_(handle) {}
+
+    bool DestinationLine(DWORD destination, MIXERLINEW& line) const;
+    bool SourceLine(DWORD destination, DWORD source, MIXERLINEW& line) const;
+    bool LineById(DWORD lineId, MIXERLINEW& line) const;
+    // Every control of the line, in the order the driver reports them; empty for a line without.
+    bool LineControls(const MIXERLINEW& line, std::vector<MIXERCONTROLW>& controls) const;
+    bool ControlById(DWORD controlId, MIXERCONTROLW& control) const;
+
+    // Unsigned and boolean details are both one DWORD per value.
+    bool ReadValues(const ControlShape& shape, std::vector<DWORD>& values) const;
+    bool WriteValues(const ControlShape& shape, const std::vector<DWORD>& values) const;
+    bool ReadListTexts(const ControlShape& shape, std::vector<MIXERCONTROLDETAILS_LISTTEXTW>& texts) const;
+
+    // The line `lineId`, its control `controlId` and the control's shape (first item only).
+    bool ReadControlOfLine(DWORD lineId, DWORD controlId, MIXERCONTROLW& control, ControlShape& shape) const;
+
+private:
+    HMIXER handle_;
+};
+
+} // namespace Mixer
