@@ -1,6 +1,7 @@
-#include <commctrl.h>
 #include <doctest/doctest.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstring>
 #include <new>
