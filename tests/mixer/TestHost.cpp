@@ -1,0 +1,518 @@
+#include "tests/mixer/TestHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "mixer/MixerMessages.h"
+
+namespace {
+
+constexpr wchar_t kHostClass[] = L"VolarixMixerTestHost";
+constexpr wchar_t kPopupClass[] = L"VolarixMixerTestPopup";
+constexpr UINT_PTR kHideTimer = 103;
+constexpr int kPopupPadding = 3;
+// How long input may take to arrive before a test gives up on it.
+constexpr DWORD kInputTimeoutMs = 5000;
+
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, UINT style) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(Instance(), name, &existing)) return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = Instance();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
+RECT WindowRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The popup
+
+TestPopup::TestPopup(TestHost& host) : host_(host) {
+    RegisterClassOnce(kPopupClass, WindowProc, CS_SAVEBITS);
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupClass, L"",
+                              WS_POPUP | WS_BORDER, 0, 0, 10, 10, nullptr, nullptr, Instance(), this);
+}
+
+TestPopup::~TestPopup() {
+    if (window_) DestroyWindow(window_);
+}
+
+bool TestPopup::IsShowingFor(HWND described, const wchar_t* text) const {
+    return IsVisible() && IsWindow(described_) && described_ == described && text && text_ == text;
+}
+
+void TestPopup::ShowText(const wchar_t* text, HWND described, bool, PopupPlacement placement, HWND,
+                         HWND actionTarget, UINT actionMessage, bool dragOnPress) {
+    text_ = text ? text : L"";
+    described_ = described;
+    actionTarget_ = actionTarget;
+    actionMessage_ = actionMessage;
+    dragOnPress_ = dragOnPress;
+
+    HDC dc = GetDC(window_);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT textRect{0, 0, 0, 0};
+    DrawTextW(dc, text_.c_str(), -1, &textRect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    ReleaseDC(window_, dc);
+    const int width = textRect.right + 2 * kPopupPadding + 2;
+    const int height = textRect.bottom + 2 * kPopupPadding + 2;
+
+    const RECT of = WindowRectOf(described);
+    int x = of.left + placement.dx;
+    int y = of.bottom + placement.dy;
+    if (placement.mode == 1) {
+        x = of.left + (of.right - of.left - width) / 2;
+        y = of.top + (of.bottom - of.top - height) / 2;
+    }
+    SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TestPopup::ShowForControl(HWND owner, HWND described, const wchar_t* text, bool above,
+                               PopupPlacement placement) {
+    ShowText(text, described, above, placement, owner, nullptr, 0, false);
+}
+
+void TestPopup::ShowNoActivate() {
+    if (host_.IsFadeRunning()) return;
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW |
+                     SWP_NOOWNERZORDER);
+}
+
+void TestPopup::StartShowTimer(UINT milliseconds) {
+    hideTimerMs_ = milliseconds;
+    SetTimer(window_, kHideTimer, milliseconds, nullptr);
+    ShowNoActivate();
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+bool TestPopup::RestartHideTimer(const wchar_t* text) {
+    if (!IsVisible() || !text || text_ != text) return false;
+    hideTimerMs_ = 4000;
+    ++timerRestarts_;
+    SetTimer(window_, kHideTimer, hideTimerMs_, nullptr);
+    return true;
+}
+
+void TestPopup::Hide() {
+    if (host_.CapturedWindow() == window_) host_.ReleaseMouse();
+    KillTimer(window_, kHideTimer);
+    hideTimerMs_ = 0;
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW |
+                     SWP_NOOWNERZORDER);
+    actionTarget_ = nullptr;
+}
+
+LRESULT CALLBACK TestPopup::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* popup = reinterpret_cast<TestPopup*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!popup || popup->window_ != window) return DefWindowProcW(window, message, wParam, lParam);
+    return popup->Handle(message, wParam, lParam);
+}
+
+LRESULT TestPopup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool hasTarget = IsVisible() && IsWindow(actionTarget_);
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window_, &paint);
+        RECT client;
+        GetClientRect(window_, &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
+        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+        InflateRect(&client, -kPopupPadding, -kPopupPadding);
+        DrawTextW(dc, text_.c_str(), -1, &client, DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, oldFont);
+        EndPaint(window_, &paint);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == kHideTimer) Hide();
+        return 0;
+    case WM_RBUTTONUP:
+        if (hasTarget) PostMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupContextMenu);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (!hasTarget) return 0;
+        if (dragOnPress_)
+            SendMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupStartDrag);
+        else
+            host_.CaptureMouse(window_);
+        return 0;
+    case WM_LBUTTONUP: {
+        if (host_.CapturedWindow() != window_ || GetCapture() != window_) return 0;
+        host_.ReleaseMouse();
+        RECT client;
+        GetClientRect(window_, &client);
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (hasTarget && PtInRect(&client, at))
+            PostMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupSelectLine);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host
+
+TestHost::TestHost() : namePopup(*this), valuePopup(*this) {
+    DeleteSettings();
+    menuSemaphore_ = CreateSemaphoreW(nullptr, 1, 1, nullptr);
+    RegisterClassOnce(kHostClass, WindowProc, 0);
+    window_ = CreateWindowExW(0, kHostClass, L"Volarix mixer test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40,
+                              40, 480, 360, nullptr, nullptr, Instance(), this);
+    SetMixerHost(this);
+    ShowWindow(window_, SW_SHOW);
+    Activate();
+}
+
+TestHost::~TestHost() {
+    if (window_) DestroyWindow(window_);
+    PumpPending();
+    SetMixerHost(nullptr);
+    if (menuSemaphore_) CloseHandle(menuSemaphore_);
+    DeleteSettings();
+}
+
+void TestHost::DeleteSettings() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+HANDLE TestHost::StopAutoExitCountdown() {
+    ++countdownStops;
+    return menuSemaphore_;
+}
+
+void TestHost::StartFadeIn(bool hold) {
+    ++fadeIns;
+    if (hold) ++holds;
+}
+
+void TestHost::ReleaseHold() {
+    if (holds > 0) --holds;
+}
+
+bool TestHost::CaptureMouse(HWND window) {
+    if (fading) return false;
+    SetCapture(window);
+    if (GetCapture() != window) return false;
+    captured_ = window;
+    return true;
+}
+
+void TestHost::ReleaseMouse() {
+    ReleaseCapture();
+    captured_ = nullptr;
+}
+
+void TestHost::RequestPrematureQuit(UINT reason) {
+    ++quitRequests;
+    if (quitPending) return;
+    quitPending = true;
+    quitReason = reason;
+    if (IsWindow(window_)) PostMessageW(window_, VolarixMixer::UM_PREMATURE_QUIT, 0, 0);
+}
+
+void TestHost::ShowContextMenu(HWND window, POINT at, HWND hoverControl, bool* idleFlag) {
+    contextMenus.push_back({window, at, hoverControl});
+    if (hoverControl) {
+        TRACKMOUSEEVENT cancel{};
+        cancel.cbSize = sizeof cancel;
+        cancel.dwFlags = TME_CANCEL | TME_LEAVE;
+        cancel.hwndTrack = hoverControl;
+        TrackMouseEvent(&cancel);
+        if (idleFlag) *idleFlag = true;
+        RedrawWindow(hoverControl, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+}
+
+void TestHost::SetClientSize(int clientWidth, int clientHeight) {
+    RECT rect{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
+    SetWindowPos(window_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+}
+
+void TestHost::Activate() {
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
+    PumpPending();
+}
+
+size_t TestHost::CountMessages(UINT message) const {
+    return static_cast<size_t>(std::count_if(messages.begin(), messages.end(),
+                                             [&](const HostMessage& m) { return m.message == message; }));
+}
+
+bool TestHost::HasMessage(UINT message, LPARAM lParam) const {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const HostMessage& m) { return m.message == message && m.lParam == lParam; });
+}
+
+LRESULT CALLBACK TestHost::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* host = reinterpret_cast<TestHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (host && message >= WM_USER && message < 0x8000) {
+        host->messages.push_back({message, wParam, lParam});
+        return 1;
+    }
+    if (message == WM_NCDESTROY && host) host->window_ = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages and input
+
+namespace {
+
+void DispatchOne(MSG& message) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+bool DispatchWaiting() {
+    bool any = false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchOne(message);
+        any = true;
+    }
+    return any;
+}
+
+// SendInput hands the input to the system at once; it has been handled when this thread's queue
+// holds none of it any more and what its handling posted has run too.
+void WaitForInput() {
+    PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; }, kInputTimeoutMs);
+    PumpPending();
+}
+
+void Send(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    WaitForInput();
+}
+
+INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x;
+    input.mi.dy = y;
+    input.mi.mouseData = data;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+INPUT KeyInput(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT MoveInput(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    // Absolute coordinates run from 0 to 65535 over the screen; aim at the pixel's centre.
+    const LONG x = static_cast<LONG>((client.x * 65536LL + 32768) / width);
+    const LONG y = static_cast<LONG>((client.y * 65536LL + 32768) / height);
+    return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+}
+
+} // namespace
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        DispatchWaiting();
+        if (condition()) return true;
+        if (GetTickCount() - start >= timeoutMs) return condition();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PumpPending() {
+    for (int round = 0; round < 10 && DispatchWaiting(); ++round) {
+    }
+}
+
+void MoveMouseTo(HWND window, POINT client) {
+    Send({MoveInput(window, client)});
+    PumpUntil(
+        [&] {
+            POINT cursor;
+            GetCursorPos(&cursor);
+            POINT expected = client;
+            ClientToScreen(window, &expected);
+            return cursor.x == expected.x && cursor.y == expected.y;
+        },
+        kInputTimeoutMs);
+}
+
+void ClickAt(HWND window, POINT client) {
+    MoveMouseTo(window, client);
+    Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+void DoubleClickAt(HWND window, POINT client) {
+    MoveMouseTo(window, client);
+    Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
+          MouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+void RightClickAt(HWND window, POINT client) {
+    MoveMouseTo(window, client);
+    Send({MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)});
+}
+
+void PressLeftAt(HWND window, POINT client) {
+    MoveMouseTo(window, client);
+    Send({MouseInput(MOUSEEVENTF_LEFTDOWN)});
+}
+
+void ReleaseLeftAt(HWND window, POINT client) {
+    MoveMouseTo(window, client);
+    Send({MouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+void TurnWheel(HWND window, POINT client, int notches) {
+    MoveMouseTo(window, client);
+    std::vector<INPUT> inputs;
+    const DWORD delta = static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    for (int i = 0; i < std::abs(notches); ++i) inputs.push_back(MouseInput(MOUSEEVENTF_WHEEL, 0, 0, delta));
+    Send(inputs);
+}
+
+void PressKey(WORD virtualKey) {
+    Send({KeyInput(virtualKey, false), KeyInput(virtualKey, true)});
+}
+
+void TypeText(const wchar_t* text) {
+    for (const wchar_t* c = text; *c; ++c) {
+        const SHORT scan = VkKeyScanW(*c);
+        const bool shifted = (scan & 0x100) != 0;
+        const WORD key = static_cast<WORD>(scan & 0xFF);
+        std::vector<INPUT> inputs;
+        if (shifted) inputs.push_back(KeyInput(VK_SHIFT, false));
+        inputs.push_back(KeyInput(key, false));
+        inputs.push_back(KeyInput(key, true));
+        if (shifted) inputs.push_back(KeyInput(VK_SHIFT, true));
+        Send(inputs);
+    }
+}
+
+POINT CentreOf(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return POINT{client.right / 2, client.bottom / 2};
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a window shows
+
+WindowPixels CapturePixels(HWND window) {
+    PumpPending();
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    WindowPixels result;
+    const RECT rect = WindowRectOf(window);
+    result.width = rect.right - rect.left;
+    result.height = rect.bottom - rect.top;
+    if (result.width <= 0 || result.height <= 0) return WindowPixels{};
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = result.width;
+    info.bmiHeader.biHeight = -result.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, result.width, result.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* source = static_cast<const DWORD*>(bits);
+    result.pixels.resize(static_cast<size_t>(result.width) * result.height);
+    for (size_t i = 0; i < result.pixels.size(); ++i) {
+        const DWORD pixel = source[i]; // 0x00RRGGBB
+        result.pixels[i] = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return result;
+}
+
+bool SaveWindowPicture(HWND window, const wchar_t* path) {
+    const WindowPixels shown = CapturePixels(window);
+    if (shown.width == 0) return false;
+    const int stride = (shown.width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = shown.width;
+    header.biHeight = shown.height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(stride * shown.height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + header.biSizeImage;
+    std::vector<BYTE> rows(header.biSizeImage, 0);
+    for (int y = 0; y < shown.height; ++y) {
+        BYTE* row = rows.data() + static_cast<size_t>(shown.height - 1 - y) * stride;
+        for (int x = 0; x < shown.width; ++x) {
+            const COLORREF colour = shown.At(x, y);
+            row[x * 3] = GetBValue(colour);
+            row[x * 3 + 1] = GetGValue(colour);
+            row[x * 3 + 2] = GetRValue(colour);
+        }
+    }
+    FILE* out = _wfopen(path, L"wb");
+    if (!out) return false;
+    const bool written = fwrite(&file, sizeof file, 1, out) == 1 &&
+                         fwrite(&header, sizeof header, 1, out) == 1 &&
+                         fwrite(rows.data(), 1, rows.size(), out) == rows.size();
+    fclose(out);
+    return written;
+}
