@@ -103,54 +103,66 @@ protected:
 
 private:
     using RowGroup = Pair<CAdjustMixer*, MList<CAdjustMixer*>>;
-    class Selector;
+    // What reading a line for entries found: it could not be read, it has nothing to adjust, or
+    // it gave records.
     enum class Collected { Failed, NoEntries, Entries };
+    // Raised where a line change on a list-mode destination no longer fits the rows.
+    struct RecreateLineException {};
+    // Timer that retries a rebuild which had to wait for a row's menu or drag.
+    static constexpr UINT_PTR kRebuildTimer = 1;
 
     // Building
     bool BuildEntries();
     bool BuildSourcesMode(const MIXERLINEW& destination);
     bool BuildListMode(const MIXERLINEW& destination, const std::vector<MIXERCONTROLW>& controls);
     Collected CollectLineItems(MixerItem* parent, unsigned long lineId, MList<MixerItem>& items, bool labels);
-    CAdjustMixer& AddRow(std::unique_ptr<MixerItem> item);
+    // A switch's values; one whose channels disagree is turned off in the mixer and read as off.
+    bool ReadSwitchValues(const Mixer::ControlShape& shape, std::vector<DWORD>& values);
+    static void SetItemState(MixerItem& record, const Mixer::ListControl& selector, DWORD item);
+    // A single-select list with no pick or several gets its first item picked.
+    void PickFirstItemIfNeeded(Mixer::ListControl& selector);
+    CAdjustMixer& AddRow(std::unique_ptr<MixerItem> record);
     void AddRows(MList<MixerItem>& items, MList<CAdjustMixer*>* alsoIn);
     void FormGroups();
     void CreateRowWindows();
     void DropRows();
-    void PickFirstItemIfNeeded(Selector& selector);
+    void OnDestroy();
 
     // Changes reported by the mixer
     LRESULT OnMixerControlChange(WPARAM mixer, LPARAM controlId);
     LRESULT OnMixerLineChange(WPARAM mixer, LPARAM lineId);
-    bool OnSelectorChange();
-    bool RereadFader(MixerItem& item);
-    bool RereadSwitch(MixerItem& item);
-    bool RereadListDestination();
+    bool RereadSelector();
+    bool RereadFader(MixerItem& record);
+    bool RereadSwitch(MixerItem& record);
+    void RereadListDestination();
     bool RereadLine(unsigned long lineId);
+    // Asks the line to rebuild the area, once, and not while a row tracks a menu or a drag.
     void RequestRebuild();
     bool IsBusy() const;
+    void OnTimer(UINT_PTR timerId);
 
-    // Switch and fader writes
-    bool ToggleListItem(const MixerItem& item);
+    // Writes for the rows
+    bool ToggleListItem(DWORD itemIndex);
     bool ToggleSwitchControl(const MixerItem& item);
+    // The record's position among the selector's items, or -1.
     long ListItemIndex(const MixerItem& item) const;
+    bool IsDestinationRow(const CAdjustMixer* row) const;
+    CAdjustMixer* RowOf(const MixerItem& item);
 
     // Layout and scrolling
-    void LayoutRows(const EntryColumns& columns, EntryColumns& results);
+    void LayoutRows(EntryColumns& columns);
+    void ResetScrollBar();
+    int ClampPosition(int position, int maximum, int page) const;
     void PlaceRowsFrom(int position);
-    int ClampPosition(int position) const;
-    void SetScrollRange(int position);
+    void ScrollTo(int position);
     void OnSize(UINT type, int width, int height);
-    void OnVScroll(UINT code, UINT position, HWND scrollBar);
+    void OnVScroll(UINT code, UINT thumb, HWND scrollBar);
     BOOL OnEraseBkgnd(HDC dc);
     LRESULT OnEnsureEntryVisible(WPARAM highlightMs, LPARAM row);
     BOOL OnHelp(HELPINFO& help);
-    void OnDestroy();
-    void OnTimer(UINT_PTR timerId);
 
     Mixer::Device Device() const { return Mixer::Device(mixer.Get()); }
     bool IsListMode() const { return *listMode == 0; }
-    bool IsDestinationRow(const CAdjustMixer* row) const;
-    CAdjustMixer* RowOf(const MixerItem& item) const;
 
     MStringEx<wchar_t> destinationName;
     long* listMode;
@@ -171,4 +183,5 @@ private:
     MList<CAdjustMixer*> destinationRows;             // list mode: the destination's own rows
     MList<RowGroup> groups;
     bool rebuildWaiting = false; // a rebuild waits for a row's menu or drag to end
+    bool rebuildPosted = false;  // the line has been asked to rebuild this window
 };

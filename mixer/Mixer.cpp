@@ -175,10 +175,50 @@ bool Device::ReadListTexts(const ControlShape& shape,
     return true;
 }
 
-bool Device::ReadControlOfLine(DWORD lineId, DWORD controlId, MIXERCONTROLW& control,
+bool Device::ReadControlOfLine(DWORD lineId, DWORD controlId, bool withItems, MIXERCONTROLW& control,
                                ControlShape& shape) const {
     MIXERLINEW line;
-    return LineById(lineId, line) && ControlById(controlId, control) && ShapeOf(control, line, false, shape);
+    return LineById(lineId, line) && ControlById(controlId, control) &&
+           ShapeOf(control, line, withItems, shape);
+}
+
+bool ListControl::Read(const Device& device, const MIXERLINEW& line, const MIXERCONTROLW& control) {
+    ControlShape shape;
+    std::vector<MIXERCONTROLDETAILS_LISTTEXTW> texts;
+    std::vector<DWORD> values;
+    if (!ShapeOf(control, line, true, shape) || !device.ReadListTexts(shape, texts) ||
+        !device.ReadValues(shape, values))
+        return false;
+    control_ = control;
+    shape_ = shape;
+    texts_ = std::move(texts);
+    values_ = std::move(values);
+    return true;
+}
+
+bool ListControl::ReadById(const Device& device, DWORD lineId, DWORD controlId) {
+    MIXERLINEW line;
+    MIXERCONTROLW control;
+    return device.LineById(lineId, line) && device.ControlById(controlId, control) &&
+           Read(device, line, control);
+}
+
+bool ListControl::IsPicked(DWORD item) const {
+    for (DWORD channel = 0; channel < shape_.channels; ++channel)
+        if (values_[item * shape_.channels + channel] == 1) return true;
+    return false;
+}
+
+DWORD ListControl::PickedCount() const {
+    DWORD picked = 0;
+    for (DWORD item = 0; item < ItemCount(); ++item)
+        if (IsPicked(item)) ++picked;
+    return picked;
+}
+
+void ListControl::SetItem(DWORD item, bool picked) {
+    for (DWORD channel = 0; channel < shape_.channels; ++channel)
+        values_[item * shape_.channels + channel] = picked ? 1 : 0;
 }
 
 } // namespace Mixer

@@ -89,11 +89,42 @@ public:
     bool WriteValues(const ControlShape& shape, const std::vector<DWORD>& values) const;
     bool ReadListTexts(const ControlShape& shape, std::vector<MIXERCONTROLDETAILS_LISTTEXTW>& texts) const;
 
-    // The line `lineId`, its control `controlId` and the control's shape (first item only).
-    bool ReadControlOfLine(DWORD lineId, DWORD controlId, MIXERCONTROLW& control, ControlShape& shape) const;
+    // The line `lineId`, its control `controlId` and the control's shape, with all its items or
+    // the first only.
+    bool ReadControlOfLine(DWORD lineId, DWORD controlId, bool withItems, MIXERCONTROLW& control,
+                           ControlShape& shape) const;
 
 private:
     HMIXER handle_;
+};
+
+// A list control (a multiplexer, a mixer or a select list) as the mixer reports it: the text and
+// the values of each item. Item i's channels are values i * channels to i * channels + channels - 1.
+class ListControl {
+public:
+    bool Read(const Device& device, const MIXERLINEW& line, const MIXERCONTROLW& control);
+    bool ReadById(const Device& device, DWORD lineId, DWORD controlId);
+    bool Write(const Device& device) const { return device.WriteValues(shape_, values_); }
+
+    const MIXERCONTROLW& Control() const { return control_; }
+    bool IsSingleSelect() const { return Mixer::IsSingleSelect(control_.dwControlType); }
+    bool HasItemLines() const { return Mixer::HasItemLines(control_.dwControlType); }
+    bool IsDisabled() const { return Mixer::IsDisabled(control_); }
+
+    DWORD ItemCount() const { return shape_.items; }
+    const MIXERCONTROLDETAILS_LISTTEXTW& ItemText(DWORD item) const { return texts_[item * shape_.channels]; }
+    // The item's first channel is 1: it is picked.
+    bool IsOn(DWORD item) const { return values_[item * shape_.channels] == 1; }
+    // Some channel of the item is 1: it counts as picked.
+    bool IsPicked(DWORD item) const;
+    DWORD PickedCount() const;
+    void SetItem(DWORD item, bool picked);
+
+private:
+    MIXERCONTROLW control_{};
+    ControlShape shape_;
+    std::vector<MIXERCONTROLDETAILS_LISTTEXTW> texts_;
+    std::vector<DWORD> values_;
 };
 
 } // namespace Mixer

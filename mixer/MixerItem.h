@@ -5,6 +5,8 @@
 // the row that shows one owns it.
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include "library/List.h"
 #include "library/String.h"
 
@@ -74,7 +76,21 @@ struct MixerItem {
     unsigned long GetMaxChannelValue() const;
 
     void SetChannelValues(unsigned long count, const unsigned long* channelValues);
+
+    // What a read of the entry's fader control gives it: the control's ids, bounds and state and
+    // the first `count` of the values.
+    void SetFader(const MIXERCONTROLW& control, const unsigned long* channelValues, unsigned long count);
+    // What a read of the entry's switch control gives it.
+    void SetSwitch(const MIXERCONTROLW& control, bool switchOn);
 };
+
+// A channel value read in bounds `from`, expressed in bounds `to`: the same share of the range,
+// always within `to`. A value outside `from` counts as its nearer end; a range of nothing counts
+// as its minimum.
+unsigned long RescaleChannelValue(unsigned long value, const Pair<unsigned long, unsigned long>& from,
+                                  const Pair<unsigned long, unsigned long>& to);
+// The level given to a channel for which no value was asked: a third of the way up the range.
+unsigned long DefaultChannelValue(const Pair<unsigned long, unsigned long>& bounds);
 
 bool FaderBlockEquals(const FaderBlock& a, const FaderBlock& b);
 bool SwitchBlockEquals(const SwitchBlock& a, const SwitchBlock& b);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/ExceptionRelay.h"
+#include "framework/Wnd.h"
 #include "mixer/MixerMessages.h"
 
 namespace {
@@ -300,9 +302,14 @@ LRESULT CALLBACK TestHost::WindowProc(HWND window, UINT message, WPARAM wParam, 
 
 namespace {
 
+// As the program's message loop: the windows' pre-translation first, and a handler's exception
+// thrown again once the system has returned.
 void DispatchOne(MSG& message) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (!CWnd::WalkPreTranslateTree(&message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    ExceptionRelay::RethrowPending();
 }
 
 bool DispatchWaiting() {
