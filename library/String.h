@@ -44,6 +44,12 @@ concept WideChar = std::same_as<T, wchar_t>;
 template <class T>
 concept NarrowChar = std::same_as<T, char>;
 
+// The element types of the buffers that a string of T is built from: its own, and for an 8-bit
+// string any kind of byte.
+template <class U, class T>
+concept StringSource = std::same_as<U, T> ||
+    (sizeof(T) == 1 && (std::same_as<U, unsigned char> || std::same_as<U, signed char>));
+
 // Where the string tables and version information that the library reads come from, and the
 // language it asks system messages in first. Both stay at their defaults in this system: null,
 // the program's own executable, and 0, the system's choice.
@@ -97,14 +103,16 @@ public:
         this->data_[0] = 0;
         this->data_[length] = 0;
     }
-    // From a counted buffer: with stopAtZero the elements before its first zero (all of them when
-    // it holds none), otherwise all of its elements, zeros included; then a terminator.
-    explicit MStringEx(const MAtom<T>& buffer, bool stopAtZero = true)
+    // From a counted buffer (of bytes of any kind for an 8-bit string): with stopAtZero the
+    // elements before its first zero (all of them when it holds none), otherwise all of its
+    // elements, zeros included; then a terminator. A buffer without data raises 1001.
+    template <StringSource<T> U>
+    explicit MStringEx(const MAtom<U>& buffer, bool stopAtZero = true)
         : MStringEx(stopAtZero ? UpToZero(ElementsOf(buffer)) : ElementsOf(buffer)) {}
     // From a byte array holding UTF-16 text, such as registry data: byte count / 2 code units
     // (an odd last byte is ignored), up to the first zero. An array without data raises 1001.
-    template <class Byte>
-    requires WideChar<T> &&(sizeof(Byte) == 1) explicit MStringEx(const MMemory<Byte>& bytes)
+    template <StringSource<char> Byte>
+    explicit MStringEx(const MMemory<Byte>& bytes) requires WideChar<T>
         : MStringEx(UpToZero(WideUnitsOf(bytes))) {}
     // Copies of part of a text, the elements of v and a terminator.
     explicit MStringEx(StringView v) : MStringEx(static_cast<std::uint32_t>(v.size())) {
@@ -324,9 +332,10 @@ private:
         return kEmpty;
     }
     [[nodiscard]] static StringView UpToZero(StringView v) noexcept { return v.substr(0, v.find(T{0})); }
-    [[nodiscard]] static StringView ElementsOf(const MAtom<T>& buffer) {
+    template <class U>
+    [[nodiscard]] static StringView ElementsOf(const MAtom<U>& buffer) {
         if (buffer.Data() == nullptr) throw MAtomException(MAtomException::NoData, 0);
-        return {buffer.Data(), buffer.Count()};
+        return {reinterpret_cast<const T*>(buffer.Data()), buffer.Count()};
     }
     template <class Byte>
     [[nodiscard]] static StringView WideUnitsOf(const MMemory<Byte>& bytes) {

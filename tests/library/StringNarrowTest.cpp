@@ -38,6 +38,11 @@ TEST_CASE("8-bit strings are built, formatted and cut as the wide ones") {
     buffer[0] = 'a', buffer[1] = 0, buffer[2] = 'b';
     CHECK(Narrow(buffer, true) == "a");
     CHECK(Narrow(buffer, false).Count() == 4);
+
+    // A download arrives as bytes and is read whole.
+    MemoryPH<unsigned char> download(2);
+    download[0] = 0xC3, download[1] = 0xA9;
+    CHECK(Narrow(download, false) == "\xC3\xA9");
 }
 
 TEST_CASE("8-bit trimming never cuts into UTF-8 sequences") {
