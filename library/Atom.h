@@ -12,6 +12,8 @@
 
 #include "library/CheckedCount.h"
 #include "library/Exceptions.h"
+#include "library/Handle.h"
+#include "library/Persistence.h"
 
 #include <windows.h>
 
@@ -163,6 +165,91 @@ public:
         data_ = forward ? data_ + count : data_ - count;
         count_ = newCount;
     }
+
+    // Module resources. A resource is exactly the buffer's new elements. A view raises 1006 and a
+    // null type 1001; any other failure (no module, no such resource, a byte size that is not a
+    // whole number of elements) leaves the buffer cleared.
+    virtual MAtom& LoadResource(HMODULE module, LPCWSTR type, WORD id) {
+        Persistence::LoadResource(*this, module, type, id);
+        return *this;
+    }
+    // Opens the module file as data, so that none of its code runs.
+    MAtom& LoadResourceFromFile(const wchar_t* path, LPCWSTR type, WORD id) {
+        const ModuleHolder module(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        // A global-memory buffer takes a null module as the program's own; a file that cannot
+        // be loaded leaves it empty instead.
+        if (!module && GetStorageKind() == StorageKind::GlobalMemory) return Clear();
+        return LoadResource(module.Get(), type, id);
+    }
+    MAtom& LoadOwnResource(LPCWSTR type, WORD id) {
+        return LoadResource(Persistence::OwnResourceModule(), type, id);
+    }
+    // Writes the content as the resource of a module file, in the language MAKELANGID(primary, sub).
+    // False when the update fails, and then the file is untouched.
+    bool UpdateModuleResource(const wchar_t* path, LPCWSTR type, WORD id, WORD primaryLanguage,
+                              WORD subLanguage, BOOL deleteExisting) const {
+        return Persistence::UpdateModuleResource(*this, path, type, id, primaryLanguage, subLanguage,
+                                                 deleteExisting);
+    }
+
+    // Writes the content to a file opened exclusively with the disposition. With an error
+    // out-parameter a failure is false and the system error (or ERROR_WRITE_FAULT) stored there, 0
+    // on success; without one, a failure raises 1005 with that error, also when the file cannot be
+    // opened. The disposition takes effect before anything is written.
+    bool SaveFile(const wchar_t* path, DWORD disposition, DWORD flagsAndAttributes,
+                  DWORD* error = nullptr) const {
+        return Persistence::SaveFile(*this, path, disposition, flagsAndAttributes, error);
+    }
+    bool SaveFileCreate(const wchar_t* path, DWORD flagsAndAttributes, DWORD* error = nullptr) const {
+        return SaveFile(path, CREATE_ALWAYS, flagsAndAttributes, error);
+    }
+    // Writes into a caller's open file, which stays open; nothing truncates it. 1004 for an invalid handle.
+    const MAtom& WriteHandleFromStart(HANDLE file) const {
+        Persistence::WriteHandle(*this, file, Persistence::WritePosition::Start);
+        return *this;
+    }
+    const MAtom& AppendToHandle(HANDLE file) const {
+        Persistence::WriteHandle(*this, file, Persistence::WritePosition::End);
+        return *this;
+    }
+    const MAtom& WriteToHandle(HANDLE file) const {
+        Persistence::WriteHandle(*this, file, Persistence::WritePosition::Current);
+        return *this;
+    }
+    // Appends to a file, creating it when missing; others may read, write and delete it meanwhile.
+    const MAtom& AppendFile(const wchar_t* path) const {
+        Persistence::AppendFile(*this, path);
+        return *this;
+    }
+
+    // Loads a whole file, shared for reading only; an owning buffer is needed (1006). This form
+    // loads at most maximum elements and keeps the open file in the holder, its pointer after the
+    // data read (with a null holder the file is closed); a file that cannot be opened raises 1004
+    // with the system error. A file of 4 GiB or more, or one that is not a whole number of
+    // elements, raises 1006. Every failure but a heap error leaves the buffer cleared.
+    MAtom& LoadFile(const wchar_t* path, std::uint32_t maximum, MRefHandle* holder) {
+        Persistence::LoadFile(*this, path, maximum, holder);
+        return *this;
+    }
+    // The whole file, kept open in the holder; a file that cannot be opened raises 1004 with
+    // ERROR_INVALID_HANDLE.
+    MAtom& LoadFile(const wchar_t* path, MRefHandle& holder) {
+        Persistence::LoadFile(*this, path, holder);
+        return *this;
+    }
+    MAtom& LoadFile(const wchar_t* path) {
+        Persistence::LoadFile(*this, path);
+        return *this;
+    }
+    // The next elements of an open file: as many as the buffer holds, fewer (shortening the buffer)
+    // when the file has fewer left. It never enlarges the buffer and does not clear it on failure.
+    MAtom& LoadHandle(const MRefHandle& holder) {
+        Persistence::LoadHandle(*this, holder);
+        return *this;
+    }
+
+    // A number that changes with the content: the sum over the bytes of (b(i) + i) / (i + 256).
+    [[nodiscard]] double Fingerprint() const noexcept { return Persistence::Fingerprint(*this); }
 
     // Reverses the bytes of a byte buffer in place.
     void Reverse() noexcept requires(sizeof(T) == 1) { std::reverse(begin(), end()); }
@@ -471,6 +558,16 @@ public:
         if (src.IsEmpty()) return *this;
         Allocate(src.Count());
         std::memcpy(this->data_, src.Data(), src.Count());
+        return *this;
+    }
+
+    // The resource is copied into a new block. A null module is the program's own; nothing found,
+    // and every other failure, leaves the buffer empty.
+    MAtom<T>& LoadResource(HMODULE module, LPCWSTR type, WORD id) override {
+        Release();
+        if (module == nullptr) module = GetModuleHandleW(nullptr);
+        HRSRC resource = type != nullptr ? FindResourceW(module, MAKEINTRESOURCEW(id), type) : nullptr;
+        if (resource != nullptr) CopyResource(module, resource);
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include "library/Exceptions.h"
 
 #include <cstdint>
+#include <ostream>
 #include <utility>
 
 // The code of the MUnitException (or derived) that the call raises; 0 when it raises none.
@@ -21,6 +22,9 @@ struct AtomFailure {
     std::uint32_t code = 0;
     std::uint32_t error = 0;
     bool operator==(const AtomFailure&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const AtomFailure& failure) {
+        return out << '{' << failure.code << ", " << failure.error << '}';
+    }
 };
 
 // The code and system error of the MAtomException that the call raises; {0, 0} when none.
