@@ -32,6 +32,7 @@
 #include <concepts>
 #include <cstdarg>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -179,8 +180,12 @@ public:
     // count - 1; a string of no elements at all (loaded from an empty file) raises 105.
     [[nodiscard]] std::uint32_t Length() const { return CheckedSubtractOne(this->count_); }
     [[nodiscard]] std::uint32_t GetLength() const { return Length(); }
-    // The zero-terminated text, for the system's functions.
+    // The text for the system's functions. It is zero-terminated unless the string was loaded
+    // from a file or resource without a terminator (IsTerminated); View is safe for every string.
     [[nodiscard]] const T* Text() const noexcept { return this->data_; }
+    [[nodiscard]] bool IsTerminated() const noexcept {
+        return this->data_ != nullptr && this->count_ != 0 && this->data_[this->count_ - 1] == 0;
+    }
     // The Length elements; 1001 without a block.
     [[nodiscard]] StringView View() const { return {RequireData(), Length()}; }
     // The elements before the first zero.
@@ -360,9 +365,12 @@ private:
         return *this;
     }
 
+    // A string goes to printf as its text. One loaded without a terminator is copied first, into
+    // a spare that lives until the whole Format call has ended.
     template <class U>
-    static const U* FormatArgument(const MStringEx<U>& s) noexcept {
-        return s.Text();
+    static const U* FormatArgument(const MStringEx<U>& s, std::optional<MStringEx<U>>&& spare = {}) {
+        if (s.IsTerminated()) return s.Text();
+        return spare.emplace(s.View()).Text();
     }
     template <class A>
     requires std::is_scalar_v<std::decay_t<const A&>>

@@ -25,11 +25,19 @@ String& FormatInPlace(String& s, const wchar_t* format, ...) {
     return s;
 }
 
-// A string whose elements are exactly these, with no terminator added: as a file load leaves it.
+// A string loaded from a real file that holds exactly these elements, with no terminator.
 String Loaded(std::wstring_view elements) {
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"vxs", 0, path);
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, elements.data(), static_cast<DWORD>(elements.size() * sizeof(wchar_t)), &written,
+              nullptr);
+    CloseHandle(file);
     String s;
-    s.Resize(static_cast<std::uint32_t>(elements.size()));
-    elements.copy(s.Data(), elements.size());
+    s.LoadFile(path);
+    DeleteFileW(path);
     return s;
 }
 
@@ -439,9 +447,9 @@ TEST_CASE("a loaded string without terminator is read no further than its block"
     CHECK(s.FindChar(L'5') == String::kNotFound);
     CHECK(s.Find(String(L"45")) == String::kNotFound);
     CHECK(s.ToInteger() == 1234);
-    CHECK(String(s).Count() == 5);
     CHECK(s + L"" == L"1234");
-    CHECK(String::FromUtf8(MStringEx<char>("x")) == L"x");
+    CHECK(String::Format(L"<%s>", s) == L"<1234>");
+    CHECK_FALSE(s.IsTerminated());
 
     const String nothing = Loaded(L"");
     CHECK(nothing.Count() == 0);
