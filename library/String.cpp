@@ -59,7 +59,9 @@ std::uint32_t DigitValue(wchar_t c, std::uint32_t radix) {
     return value;
 }
 
-std::uint32_t (*DigitTest(std::uint32_t radix))(wchar_t) {
+using DigitFunction = std::uint32_t (*)(wchar_t);
+
+DigitFunction DigitTest(std::uint32_t radix) {
     switch (radix) {
     case 2:
         return BinaryDigitValue;
@@ -174,7 +176,7 @@ MStringEx<T> MStringEx<T>::FromStringResource(HMODULE module, std::uint32_t id) 
     if (module == nullptr) module = GetModuleHandleW(nullptr);
     // Sixteen entries to a block; each entry is a 16-bit length and that many code units.
     const auto blockId = static_cast<WORD>(id / 16 + 1);
-    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(blockId), MAKEINTRESOURCEW(6));
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(blockId), RT_STRING);
     if (resource == nullptr) throw MStringException(MStringException::ResourceNotFound, GetLastError());
     const DWORD bytes = SizeofResource(module, resource);
     HGLOBAL loaded = LoadResource(module, resource);
@@ -524,23 +526,27 @@ MStringEx<T>& MStringEx<T>::ReplaceAll(const MStringEx& text, const MStringEx& r
                                        bool caseSensitive) {
     const StringView t = text.View(), r = replacement.View();
     if (t.empty()) return *this;
-    // One pass: every occurrence, from the left and without overlap, replaced.
+    // Each occurrence, from the left and without overlap.
+    auto eachOccurrence = [&](const MStringEx& s, auto&& visit) {
+        for (std::int32_t at = s.Find(text, 0, caseSensitive); at != kNotFound;) {
+            const std::size_t position = static_cast<std::size_t>(at);
+            visit(position);
+            at = s.Find(text, static_cast<std::uint32_t>(position + t.size()), caseSensitive);
+        }
+    };
+    // One pass: every occurrence replaced.
     auto replaced = [&](const MStringEx& s) {
         const StringView from = s.View();
         std::uint64_t length = from.size();
-        for (std::int32_t at = s.Find(text, 0, caseSensitive); at != kNotFound;
-             at = s.Find(text, static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(t.size()),
-                         caseSensitive))
-            length = length - t.size() + r.size();
+        eachOccurrence(s, [&](std::size_t) { length = length - t.size() + r.size(); });
         MStringEx result(CheckDwordFit(length));
         T* out = result.data_;
         std::size_t pos = 0;
-        for (std::int32_t at = s.Find(text, 0, caseSensitive); at != kNotFound;
-             at = s.Find(text, static_cast<std::uint32_t>(pos), caseSensitive)) {
-            out += from.copy(out, static_cast<std::size_t>(at) - pos, pos);
+        eachOccurrence(s, [&](std::size_t at) {
+            out += from.copy(out, at - pos, pos);
             out += r.copy(out, r.size());
-            pos = static_cast<std::size_t>(at) + t.size();
-        }
+            pos = at + t.size();
+        });
         from.copy(out, from.size() - pos, pos);
         return result;
     };
