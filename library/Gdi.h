@@ -110,6 +110,23 @@ private:
     bool Derive(Change change) noexcept;
 };
 
+// Selects an object into a device context for the life of the scope, then the previous one back.
+// Declare it after the holder of the object, so that the object is selected nowhere when it goes.
+class ScopedSelection {
+public:
+    ScopedSelection(HDC dc, HGDIOBJ object) noexcept
+        : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
+    ScopedSelection(const ScopedSelection&) = delete;
+    ScopedSelection& operator=(const ScopedSelection&) = delete;
+    ~ScopedSelection() {
+        if (previous_) SelectObject(dc_, previous_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
 // Paints a one-pixel 3-D frame: the face fills the rectangle, the left and top edges take the
 // first edge brush and the right and bottom edges the second. Raised, the first is the light
 // brush; sunken, the two swap.
