@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/Dictionary.h"
+#include "library/String.h"
 
 namespace {
 
@@ -63,4 +64,16 @@ TEST_CASE("keys that differ only in case are both added, and a lookup finds the 
     CHECK(files.Get(Key{"MAIN.cpp"}) == 1);
     CHECK(files.ContainsKey(Key{"main.CPP"}));
     CHECK_FALSE(files.ContainsKey(Key{"main.c"}));
+}
+
+TEST_CASE("narrow string keys are added exactly and looked up without regard to case") {
+    using Files = Dictionary<MStringEx<char>, unsigned long>;
+    Files files(std::make_unique<Files::Entry>("VolarixDlg.cpp", 1),
+                std::make_unique<Files::Entry>("VOLARIXDLG.CPP", 2), nullptr);
+    CHECK(files.GetCount() == 2);
+    CHECK(files.IndexOf("volarixdlg.cpp") == 0);
+    CHECK(files.ContainsKey("VolarixDlg.CPP"));
+    CHECK_FALSE(files.ContainsKey("VolarixDlg.cp"));
+    CHECK(CodeOf([&] { files.Add(std::make_unique<Files::Entry>("VolarixDlg.cpp", 3)); }) == 2);
+    CHECK(CodeOf([&] { files.IndexOf("Other.cpp"); }) == 1);
 }

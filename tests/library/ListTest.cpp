@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/List.h"
+#include "library/String.h"
 #include "library/ThreadSafeList.h"
 
 namespace {
@@ -267,4 +268,44 @@ TEST_CASE("a thread-safe list removes by value and holds callers off while it is
     DWORD seen = 0;
     GetExitCodeThread(reader.Get(), &seen);
     CHECK(seen == 1);
+}
+
+TEST_CASE("lists of strings answer range queries without regard to case") {
+    MList<MStringEx<wchar_t>> words;
+    for (const wchar_t* word : {L"Alpha", L"beta", L"Gamma"}) words.Emplace(word);
+    const CStringEx<wchar_t> text(L"GAMMA");
+    CHECK(words.ContainsInRange(0, 0xFFFFFFFF, text));
+    CHECK(words.ContainsInRange(2, 2, text));
+    CHECK_FALSE(words.ContainsInRange(0, 1, text));
+    CHECK_FALSE(words.ContainsInRange(3, 1, MStringEx<wchar_t>(L"alpha")));
+    CHECK_FALSE(words.ContainsInRange(0, 5, MStringEx<wchar_t>(L"Gamm")));
+}
+
+TEST_CASE("string pairs copy deeply, and a copied list of them keeps keys, values and compare modes") {
+    using Switch = Pair<int, MStringEx<wchar_t>>;
+    MList<Switch> switches;
+    switches.Emplace(1, L"first");
+    switches.Emplace(2, L"second")->compareMode = 0;
+    CHECK(switches.AddIfKeyAbsent(Switch(3, L"third")));
+    CHECK_FALSE(switches.AddIfKeyAbsent(Switch(1, L"again")));
+
+    MList<Switch> copy(switches);
+    copy.GetAt(0)->second = L"changed";
+    CHECK(switches.GetAt(0)->second == L"first");
+    CHECK(copy.GetAt(1)->compareMode == 0);
+
+    MStringEx<wchar_t> value(L"untouched");
+    value.SetRadix(16);
+    CHECK_FALSE(copy.TryGetValue(4, value));
+    CHECK(value == L"untouched");
+    CHECK(copy.TryGetValue(2, value));
+    CHECK(value == L"second");
+    CHECK(value.Radix() == 10);
+
+    const Pair<MStringEx<wchar_t>, MStringEx<wchar_t>> release(L"4.1", L"Notes");
+    const Pair<MStringEx<wchar_t>, MStringEx<wchar_t>> keyOnly(L"ProductName");
+    CHECK(release.First() == L"4.1");
+    CHECK(release.Second() == L"Notes");
+    CHECK(keyOnly.second.IsEmpty());
+    CHECK(keyOnly.compareMode == 2);
 }
