@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "framework/ExceptionRelay.h"
 #include "framework/Wnd.h"
+#include "mixer/AdjustMixer.h"
 #include "mixer/MixerMessages.h"
+
+#include <doctest/doctest.h>
 
 namespace {
 
@@ -295,6 +299,79 @@ LRESULT CALLBACK TestHost::WindowProc(HWND window, UINT message, WPARAM wParam, 
     }
     if (message == WM_NCDESTROY && host) host->window_ = nullptr;
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The line
+
+TestLine::TestLine(TestHost& host, unsigned long mixerId, unsigned long destinationIndex, int entriesHeight)
+    : mixerId_(mixerId), destinationIndex_(destinationIndex), entriesHeight_(entriesHeight),
+      entries(&mixerId_, &destinationIndex_, &listMode) {
+    CriteriaFromBytes(kDefaultArrangement, criteria);
+    CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+             RECT{0, 0, kWidth, kHeaderHeight + entriesHeight}, host.Window());
+    Build();
+    host.SetClientSize(kWidth, kHeaderHeight + entriesHeight);
+}
+
+TestLine::~TestLine() {
+    if (IsWindow(entries)) entries.DestroyWindow();
+    DestroyWindow();
+    PumpPending();
+}
+
+void TestLine::Build() {
+    // Where a line's header puts the name, the switch, the number field and the balance.
+    columns = EntryColumns{};
+    columns.labelLeft = 10;
+    columns.switchLeft = 158;
+    columns.numberLeft = 184;
+    columns.switchWidth = 24;
+    const RECT area{0, kHeaderHeight, kWidth, kHeaderHeight + entriesHeight_};
+    destinationName = entries.CreateEntriesWindow(*this, columns, criteria, area);
+    ShowWindow(entries, SW_SHOW);
+}
+
+void TestLine::SetEntriesHeight(int height) {
+    entriesHeight_ = height;
+    SetWindowPos(*this, nullptr, 0, 0, kWidth, kHeaderHeight + height, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(entries, nullptr, 0, 0, kWidth, height, SWP_NOMOVE | SWP_NOZORDER);
+    PumpPending();
+}
+
+LRESULT TestLine::OnRecreateEntries(WPARAM, LPARAM) {
+    ++rebuilds;
+    entries.DestroyWindow();
+    Build();
+    return 1;
+}
+
+std::vector<CAdjustMixer*> TestLine::Rows() const {
+    std::vector<CAdjustMixer*> rows;
+    for (HWND child = GetWindow(entries, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (auto* row = dynamic_cast<CAdjustMixer*>(CWnd::FromHandle(child))) rows.push_back(row);
+    return rows;
+}
+
+CAdjustMixer& TestLine::Row(const wchar_t* name) const {
+    for (CAdjustMixer* row : Rows())
+        if (row->Item().name == name) return *row;
+    FAIL("no row shows the entry");
+    throw std::logic_error("no such row");
+}
+
+std::vector<std::wstring> TestLine::RowNames() const {
+    std::vector<std::wstring> names;
+    for (const CAdjustMixer* row : Rows()) names.emplace_back(row->Item().name.Text());
+    return names;
+}
+
+const MessageMap& TestLine::GetMessageMap() const {
+    static constexpr MessageEntry routes[] = {
+        route::Message<VolarixMixer::UM_RECREATE_ENTRIES, &TestLine::OnRecreateEntries>,
+    };
+    static const MessageMap map(routes, CWnd::GetMessageMap());
+    return map;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/Wnd.h"
+#include "mixer/Arrangement.h"
+#include "mixer/DestinationLineEntries.h"
 #include "mixer/MixerHost.h"
+
+class CAdjustMixer;
 
 class TestHost;
 
@@ -145,6 +150,46 @@ private:
     HWND window_{};
     HWND captured_{};
     HANDLE menuSemaphore_{};
+};
+
+// A destination line reduced to what its entries area needs: a child of the host window whose
+// header columns stand where a line's would, which builds the area below them and rebuilds it
+// whenever the area asks (UM_RECREATE_ENTRIES), as a line does.
+class TestLine final : public CWnd {
+public:
+    static constexpr int kWidth = 372;
+    static constexpr int kHeaderHeight = 14;
+
+    TestLine(TestHost& host, unsigned long mixerId, unsigned long destinationIndex, int entriesHeight = 240);
+    ~TestLine() override;
+
+    CDestinationLineEntries& Entries() { return entries; }
+    // The rows in display order, which is their window order.
+    std::vector<CAdjustMixer*> Rows() const;
+    // The row whose entry has that name; fails the test when there is none.
+    CAdjustMixer& Row(const wchar_t* name) const;
+    std::vector<std::wstring> RowNames() const;
+    bool IsListMode() const { return listMode == 0; }
+    // Resizes the entries area to `height` pixels of window height.
+    void SetEntriesHeight(int height);
+
+    int rebuilds = 0;
+    SortCriteria criteria;
+    EntryColumns columns;
+    MStringEx<wchar_t> destinationName;
+
+protected:
+    const MessageMap& GetMessageMap() const override;
+
+private:
+    void Build();
+    LRESULT OnRecreateEntries(WPARAM, LPARAM);
+
+    unsigned long mixerId_;
+    unsigned long destinationIndex_;
+    long listMode = 1;
+    int entriesHeight_;
+    CDestinationLineEntries entries;
 };
 
 // Dispatches every waiting message, as the program's message loop would (pre-translation

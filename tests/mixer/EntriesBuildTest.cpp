@@ -1,0 +1,178 @@
+// Which rows a destination gets from the lines and controls the mixer reports.
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "mixer/AdjustMixer.h"
+#include "mixer/DestinationLineEntries.h"
+#include "tests/mixer/TestHost.h"
+#include "tools/simcard/SimCardControl.h"
+
+using Names = std::vector<std::wstring>;
+
+TEST_CASE("a playback destination shows its own row first, then a row per source and per further control") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    TestHost host;
+    TestLine line(host, 0, 0);
+
+    CHECK_FALSE(line.IsListMode());
+    CHECK(line.destinationName == L"Master Volume");
+    // The peak meter gives no row; bass, treble and the boost switch get rows of their own.
+    CHECK(line.RowNames() == Names{L"Master Volume", L"Bass", L"Treble", L"Wave", L"SW Synth", L"CD Player",
+                                   L"Line In", L"Microphone", L"Mic Boost"});
+
+    const MixerItem& master = line.Row(L"Master Volume").Item();
+    CHECK(master.faderBlock.control.first == card.Control(0, L"master", L"volume"));
+    CHECK(master.switchBlock.ControlId() == card.Control(0, L"master", L"mute"));
+    CHECK(master.ChannelValueCount() == 2);
+    CHECK(*master.faderBlock.values.GetAt(0) == 49152);
+    CHECK(master.faderBlock.enabled);
+
+    CHECK(line.Row(L"Wave").Item().ChannelValueCount() == 6);
+    CHECK(line.Row(L"CD Player").Item().switchBlock.on); // muted
+    CHECK_FALSE(line.Row(L"Bass").Item().HasSwitchControl());
+    CHECK(line.Row(L"Bass").Item().ChannelValueCount() == 1);
+    CHECK(line.Row(L"Mic Boost").Item().switchBlock.ControlType() == MIXERCONTROL_CONTROLTYPE_ONOFF);
+    CHECK_FALSE(line.Row(L"Mic Boost").Item().HasFader());
+}
+
+TEST_CASE("a recording destination shows a pick row per input, each followed by the rows of its line") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    TestHost host;
+    TestLine line(host, 0, 1);
+
+    CHECK(line.IsListMode());
+    CHECK(line.RowNames() == Names{L"Microphone", L"Mic Boost", L"Line In", L"CD Player", L"Stereo Mix"});
+    const MixerItem& microphone = line.Row(L"Microphone").Item();
+    CHECK(microphone.lineId == card.Line(0, L"recmic"));
+    CHECK(microphone.switchBlock.singleSelect);
+    CHECK(microphone.switchBlock.on);
+    CHECK(microphone.switchBlock.enabled);
+    CHECK_FALSE(microphone.HasSwitchControl());
+    CHECK(microphone.faderBlock.control.first == card.Control(0, L"recmic", L"volume"));
+    CHECK_FALSE(line.Row(L"Line In").Item().switchBlock.on);
+    CHECK(line.Row(L"Mic Boost").Item().switchBlock.on);
+    CHECK_FALSE(line.Row(L"Mic Boost").Item().switchBlock.singleSelect);
+}
+
+TEST_CASE("a recording destination's own controls come first, named after their kind") {
+    SimCardControl card;
+    card.LoadCard(LR"(
+device "Card"
+  destination rec "Capture" type=wavein
+    volume = 30000
+    mute = off
+    mux "Input" items=mic, line, aux = line
+    source mic "Mic" type=microphone channels=1
+      volume = 100
+      mute = off
+    source line "Line" type=line
+    source aux "Aux" type=auxiliary
+      peakmeter
+)");
+    TestHost host;
+    TestLine line(host, 0, 0);
+
+    // An input whose line has nothing to adjust keeps its pick row; the mic's mute gets its own.
+    CHECK(line.RowNames() == Names{L"Volume All", L"Mic", L"Mute", L"Line", L"Aux"});
+    const MixerItem& own = line.Row(L"Volume All").Item();
+    CHECK(own.HasFader());
+    CHECK(own.switchBlock.ControlType() == MIXERCONTROL_CONTROLTYPE_MUTE);
+    CHECK(line.Row(L"Line").Item().switchBlock.on);
+    CHECK_FALSE(line.Row(L"Aux").Item().HasFader());
+}
+
+TEST_CASE("lines with nothing to adjust are passed by, and the rest of the destination stays") {
+    SimCardControl card;
+    card.LoadCard(LR"(
+device "Card"
+  destination master "Speakers" type=speakers
+    volume = 1000
+    mute = off
+    source meter "Meter Only" type=waveout
+      peakmeter
+    source quiet "No Controls" type=line
+    source wave "Wave" type=waveout
+      volume = 2000
+  destination rec "Capture" type=wavein
+    mux "Input" items=first, second = first
+    mux "Second Selector" items=first = first
+    source first "First" type=line
+      volume = 10
+    source second "Second" type=line
+      volume = 20
+)");
+    TestHost host;
+    TestLine playback(host, 0, 0);
+    CHECK(playback.RowNames() == Names{L"Speakers", L"Wave"});
+
+    // Only the first selector is shown.
+    TestLine recording(host, 0, 1);
+    CHECK(recording.RowNames() == Names{L"First", L"Second"});
+}
+
+TEST_CASE("a multiplexer leaves the build with exactly its first input picked unless one was") {
+    const std::vector<DWORD> picks[] = {{0, 0, 0, 0}, {0, 1, 1, 0}};
+    for (const std::vector<DWORD>& before : picks) {
+        SimCardControl card;
+        card.LoadBuiltInCard();
+        const DWORD mux = card.Control(0, L"record", L"mux");
+        card.SetValues(0, mux, before);
+        TestHost host;
+        TestLine line(host, 0, 1);
+
+        CHECK(card.Values(0, mux) == std::vector<DWORD>{1, 0, 0, 0});
+        CHECK(line.Row(L"Microphone").Item().switchBlock.on);
+        CHECK_FALSE(line.Row(L"Line In").Item().switchBlock.on);
+        CHECK_FALSE(line.Row(L"CD Player").Item().switchBlock.on);
+    }
+}
+
+TEST_CASE("a switch whose channels disagree is made and shown off") {
+    SimCardControl card;
+    card.LoadCard(LR"(
+device "Card"
+  destination master "Speakers" type=speakers channels=2
+    volume = 1000
+    mute per-channel = on, off
+)");
+    const DWORD mute = card.Control(0, L"master", L"mute");
+    TestHost host;
+    TestLine line(host, 0, 0);
+    CHECK(card.Values(0, mute) == std::vector<DWORD>{0, 0});
+    CHECK_FALSE(line.Row(L"Speakers").Item().switchBlock.on);
+}
+
+TEST_CASE("a selector that cannot be read leaves the destination without rows") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    const DWORD mux = card.Control(0, L"record", L"mux");
+    card.FailCalls({SIMCARD_GETCONTROLDETAILS, 0, SIMCARD_ANY, mux, SIMCARD_ALWAYS, MMSYSERR_ERROR});
+    TestHost host;
+    TestLine line(host, 0, 1);
+    CHECK(line.Entries().RowCount() == 0);
+    CHECK(line.Rows().empty());
+    CHECK_FALSE(host.quitPending);
+    card.ClearFaults();
+}
+
+TEST_CASE("every row window of a destination carries its record, and the mixer is closed with the area") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    const UINT before = card.OpenHandles(GetCurrentProcessId());
+    {
+        TestHost host;
+        TestLine line(host, 0, 0);
+        CHECK(card.OpenHandles(GetCurrentProcessId()) == before + 1);
+        CHECK(line.Rows().size() == line.Entries().RowCount());
+        for (CAdjustMixer* row : line.Rows()) {
+            CHECK(row->Item().owner == &line.Entries());
+            CHECK(*row->Item().window == row->GetSafeHwnd());
+        }
+        CHECK(line.Entries().HasUsefulEntries());
+    }
+    CHECK(card.OpenHandles(GetCurrentProcessId()) == before);
+}
