@@ -16,6 +16,8 @@ constexpr UINT kListenerDeviceChange = WM_APP + 4;
 constexpr UINT kListenerWritten = WM_APP + 5;
 // The listener's mixer handle as a number (lParam), for tests of handles of other processes.
 constexpr UINT kListenerHandle = WM_APP + 6;
+// The number of devices the listener found (lParam).
+constexpr UINT kListenerDevices = WM_APP + 7;
 
 // Posted to the listener's window:
 // Writes lParam to every channel of control wParam through the listener's own handle.

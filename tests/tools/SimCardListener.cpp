@@ -77,6 +77,7 @@ int wmain(int argc, wchar_t** argv) {
                                       CALLBACK_WINDOW | MIXER_OBJECTF_MIXER);
     Report(kListenerReady, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(opened));
     Report(kListenerHandle, 0, reinterpret_cast<LPARAM>(mixer));
+    Report(kListenerDevices, 0, static_cast<LPARAM>(mixerGetNumDevs()));
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);

@@ -92,10 +92,13 @@ private:
     std::deque<Posted> received_;
 };
 
-// simcard_listener running beside the test on one device, reporting to a collecting window.
+// simcard_listener running beside the test on one device, reporting to a collecting window. It
+// inherits this process's environment, with the given variables set on top.
 class Listener {
 public:
-    Listener(CollectingWindow& report, UINT device) {
+    using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
+
+    Listener(CollectingWindow& report, UINT device, const Environment& environment = {}) {
         wchar_t path[MAX_PATH];
         const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring program(path, length);
@@ -107,8 +110,9 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &started))
+        std::wstring block = EnvironmentBlock(environment);
+        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                            CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &started))
             throw std::runtime_error("simcard_listener.exe could not be started");
         CloseHandle(started.hThread);
         process_ = started.hProcess;
@@ -118,6 +122,7 @@ public:
         window_ = reinterpret_cast<HWND>(ready.wParam);
         opened = static_cast<MMRESULT>(ready.lParam);
         handle = static_cast<DWORD>(report.Next(kListenerHandle).lParam);
+        devices = static_cast<UINT>(report.Next(kListenerDevices).lParam);
     }
     ~Listener() {
         if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
@@ -142,8 +147,23 @@ public:
 
     MMRESULT opened = MMSYSERR_ERROR;
     DWORD handle = 0; // the listener's own mixer handle, as a number
+    UINT devices = 0; // what mixerGetNumDevs told the listener
 
 private:
+    static std::wstring EnvironmentBlock(const Environment& changes) {
+        std::wstring block;
+        wchar_t* current = GetEnvironmentStringsW();
+        for (const wchar_t* entry = current; *entry; entry += lstrlenW(entry) + 1) {
+            const std::wstring text = entry;
+            bool replaced = false;
+            for (const auto& [name, value] : changes) replaced |= text.rfind(name + L"=", 0) == 0;
+            if (!replaced) block += text + L'\0';
+        }
+        FreeEnvironmentStringsW(current);
+        for (const auto& [name, value] : changes) block += name + L"=" + value + L'\0';
+        return block + L'\0';
+    }
+
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
     HWND window_ = nullptr;

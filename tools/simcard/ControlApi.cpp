@@ -3,6 +3,7 @@
 #include "tools/simcard/SharedState.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -63,6 +64,14 @@ void Tell(State& state, Device& device, const Device::Changes& changes) {
     for (DWORD line : changes.lines) state.NotifyOpeners(device, MM_MIXM_LINE_CHANGE, line);
     for (DWORD list : changes.lists)
         if (device.FindControl(list)) state.NotifyOpeners(device, MM_MIXM_CONTROL_CHANGE, list);
+}
+
+std::vector<DWORD> SessionProcesses(State& state) {
+    state.ForgetDeadProcesses();
+    std::vector<DWORD> processes;
+    std::copy_if(std::begin(state.processes), std::end(state.processes), std::back_inserter(processes),
+                 [](DWORD process) { return process != 0; });
+    return processes;
 }
 
 std::wstring Prefixed(const std::wstring& error) {
@@ -239,6 +248,7 @@ BOOL WINAPI SimCardRemoveLine(UINT device, DWORD lineId) {
 }
 
 UINT WINAPI SimCardAddDevice(LPCWSTR description) {
+    std::vector<DWORD> processes;
     const UINT index = Act(SIMCARD_NONE, [&](State& state) -> UINT {
         if (state.deviceCount >= kMaxDevices)
             throw Refusal{L"a card has at most " + std::to_wstring(kMaxDevices) + L" devices"};
@@ -247,19 +257,22 @@ UINT WINAPI SimCardAddDevice(LPCWSTR description) {
         if (!ParseDevice(TextOf(description), state.deviceCount, *device, error))
             throw Refusal{Prefixed(error)};
         state.AddDevice(*device);
+        processes = SessionProcesses(state);
         return state.deviceCount - 1;
     });
-    if (index != SIMCARD_NONE) BroadcastDeviceChange();
+    if (index != SIMCARD_NONE) BroadcastDeviceChange(processes);
     return index;
 }
 
 BOOL WINAPI SimCardRemoveDevice(UINT device) {
+    std::vector<DWORD> processes;
     const BOOL removed = Act(FALSE, [&](State& state) -> BOOL {
         DeviceOf(state, device);
         state.RemoveDevice(device);
+        processes = SessionProcesses(state);
         return TRUE;
     });
-    if (removed) BroadcastDeviceChange();
+    if (removed) BroadcastDeviceChange(processes);
     return removed;
 }
 

@@ -82,6 +82,7 @@ bool Attach() {
             if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
                 if (state->magic != kMagic) CreateCard(*state);
                 const bool compatible = state->layout == sizeof(State);
+                if (compatible) state->JoinSession(GetCurrentProcessId());
                 ReleaseMutex(session.mutex);
                 if (compatible) session.state = state;
             }
@@ -164,6 +165,14 @@ bool State::LooksLikeHandle(UINT_PTR value) {
 void State::ForgetDeadProcesses() {
     for (OpenHandle& handle : handles)
         if (handle.value && !ProcessRuns(handle.processId)) handle = OpenHandle{};
+    for (DWORD& process : processes)
+        if (process && !ProcessRuns(process)) process = 0;
+}
+
+void State::JoinSession(DWORD processId) {
+    ForgetDeadProcesses();
+    DWORD* free = std::find(std::begin(processes), std::end(processes), 0);
+    if (free != std::end(processes)) *free = processId;
 }
 
 void State::NotifyOpeners(const Device& device, UINT message, DWORD id) {
@@ -237,9 +246,23 @@ std::wstring BuiltInCard() {
     return text;
 }
 
-void BroadcastDeviceChange() {
-    PostMessageW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+namespace {
+
+BOOL CALLBACK PostDeviceChange(HWND window, LPARAM processes) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    const auto& members = *reinterpret_cast<const std::vector<DWORD>*>(processes);
+    if (std::find(members.begin(), members.end(), owner) != members.end())
+        PostMessageW(window, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    return TRUE;
 }
+
+} // namespace
+
+void BroadcastDeviceChange(const std::vector<DWORD>& processes) {
+    EnumWindows(PostDeviceChange, reinterpret_cast<LPARAM>(&processes));
+}
+
 
 bool ReadCardFile(const wchar_t* path, std::wstring& text, std::wstring& error) {
     std::wstring windowsPath = path;

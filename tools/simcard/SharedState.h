@@ -20,6 +20,7 @@ namespace simcard {
 constexpr UINT kMaxHandles = 256;
 constexpr UINT kMaxFaults = 16;
 constexpr UINT kMaxCalls = 256;
+constexpr UINT kMaxProcesses = 64;
 
 struct OpenHandle {
     DWORD value; // 0: the slot is free
@@ -41,6 +42,7 @@ struct State {
     UINT callCount;
     SimCardCall calls[kMaxCalls];
     wchar_t loadError[256];
+    DWORD processes[kMaxProcesses]; // the session's processes that reached the card; 0: free
 
     Device* DeviceAt(UINT index) { return index < deviceCount ? &devices[index] : nullptr; }
     // The device an open handle refers to, and its index; null once the device is gone.
@@ -57,8 +59,9 @@ struct State {
     OpenHandle* OpenHandleFor(DWORD deviceUid, HWND window);
     OpenHandle* FindHandle(DWORD value);
     static bool LooksLikeHandle(UINT_PTR value);
-    // Handles of processes that ended without closing them.
+    // Handles of processes that ended without closing them, and the processes themselves.
     void ForgetDeadProcesses();
+    void JoinSession(DWORD processId);
 
     // Posts a mixer notification to every window that opened the device.
     void NotifyOpeners(const Device& device, UINT message, DWORD id);
@@ -88,8 +91,9 @@ private:
 void OnProcessAttach(HMODULE module);
 void OnProcessDetach();
 
-// Posts WM_DEVICECHANGE to every top-level window, as Windows does when a device comes or goes.
-void BroadcastDeviceChange();
+// Posts WM_DEVICECHANGE to every top-level window of the session's processes, as Windows does
+// to every top-level window when a device comes or goes. Called without the state's lock.
+void BroadcastDeviceChange(const std::vector<DWORD>& processes);
 
 // The card built into the DLL.
 std::wstring BuiltInCard();

@@ -6,7 +6,9 @@
 //
 // Changes made here reach the programs as the driver's changes would: every window that opened
 // the device receives MM_MIXM_CONTROL_CHANGE or MM_MIXM_LINE_CHANGE, and adding or removing a
-// device posts WM_DEVICECHANGE (DBT_DEVNODES_CHANGED) to every top-level window.
+// device posts WM_DEVICECHANGE (DBT_DEVNODES_CHANGED) to every top-level window of the session's
+// processes.
+
 #include <windows.h>
 
 #include <mmsystem.h>
