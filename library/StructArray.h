@@ -11,7 +11,9 @@
 // a new one, so content survives only an Assign of equal size and AppendRepeated.
 #include <windows.h>
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +22,10 @@
 #include <utility>
 
 #include "library/CheckedCount.h"
+#include "library/StructPersistence.h"
+
+template <class T, DWORD Flags>
+class MMemoryPH;
 
 // The interface of both kinds: MMemoryPH owns a heap block, MPointerMemory owns one object.
 template <class T>
@@ -95,6 +101,92 @@ public:
         return *this;
     }
 
+    // ---- files and module resources: the raw bytes, nothing else. A write reports failure by
+    // false; a load fills the array completely or leaves it cleared.
+
+    bool AppendFile(const wchar_t* path) const noexcept {
+        return StructPersistence::AppendFile(data_, size_, path);
+    }
+    bool AppendToHandle(HANDLE file) const noexcept {
+        return StructPersistence::AppendToHandle(data_, size_, file);
+    }
+    // Creates or truncates the file.
+    bool SaveFile(const wchar_t* path, DWORD flagsAndAttributes) const noexcept {
+        return StructPersistence::SaveFile(data_, size_, path, flagsAndAttributes);
+    }
+    // The whole file from its start, whatever the handle's position; the handle stays open with
+    // its pointer after the bytes read. Cleared for an invalid handle, a file of 4 GiB or more and
+    // one whose size is not a whole number of records.
+    MMemory& ReadFromHandle(HANDLE file) {
+        if (!OwnsMemory()) return *this;
+        std::uint32_t bytes = 0;
+        if (StructPersistence::WholeFileSize(file, bytes) && bytes % sizeof(T) == 0 && Reallocate(bytes) &&
+            StructPersistence::ReadWholeFile(file, data_, bytes))
+            return *this;
+        return Clear();
+    }
+    // Exactly the resource's records; cleared when it is missing or not a whole number of them.
+    // A null module is the program's own.
+    MMemory& LoadResource(HMODULE module, LPCWSTR type, WORD id) {
+        const auto [bytes, byteSize] = StructPersistence::FindResourceBytes(module, type, id);
+        if (!bytes || byteSize % sizeof(T) != 0) return Clear();
+        CopyFrom(static_cast<const T*>(bytes), MemUnits(static_cast<std::uint32_t>(byteSize / sizeof(T))));
+        return *this;
+    }
+    // The same from a module file, opened as data so that none of its code runs; a null path is
+    // the program's own module. Cleared when the file cannot be opened.
+    MMemory& LoadResourceFromFile(const wchar_t* path, LPCWSTR type, WORD id) {
+        if (!path) return LoadResource(nullptr, type, id);
+        const ModuleHolder module = StructPersistence::OpenModuleAsData(path);
+        if (!module) return Clear();
+        return LoadResource(module.Get(), type, id);
+    }
+    // Writes the records as a resource into the module file; nothing is written on failure.
+    bool UpdateModuleResource(const wchar_t* path, LPCWSTR type, WORD id, WORD primaryLanguage,
+                              WORD subLanguage, BOOL deleteExisting) const noexcept {
+        return StructPersistence::UpdateModuleResource(data_, size_, path, type, id, primaryLanguage,
+                                                       subLanguage, deleteExisting);
+    }
+
+    // ---- check values
+
+    // The buffer family's fingerprint of the same bytes; 0 for an empty array.
+    double Fingerprint() const { return StructPersistence::Fingerprint(data_, size_); }
+    // One check value per block of blockLength records, the last block possibly shorter. A block
+    // length of 0 gives no values.
+    const MMemory& ComputeBlockChecks(MMemory<double>& out, const MemUnits& blockLength) const {
+        const std::uint32_t block = CheckDwordFit(UnitsToBytes<T>(blockLength.count));
+        const std::uint32_t blocks = block == 0 ? 0 : size_ / block + (size_ % block != 0);
+        if (!out.Resize(typename MMemory<double>::MemUnits(blocks)) && blocks) return *this;
+        const auto* bytes = static_cast<const std::byte*>(static_cast<const void*>(data_));
+        for (std::uint32_t j = 0; j < blocks; ++j) {
+            const std::uint32_t start = j * block;
+            out[j] = StructPersistence::CheckValue(bytes + start, std::min(block, size_ - start));
+        }
+        return *this;
+    }
+    // Whether the block check values, recomputed, are exactly those expected.
+    bool VerifyBlockChecks(const MMemory<double>& expected, const MemUnits& blockLength) const;
+    // Puts an 8-byte check value at record start + offset, over the records from start to start +
+    // length and the value's own place. Ranges outside the content change nothing.
+    virtual void InsertCheckValue(const MemUnits& start, const MemUnits& length, const MemUnits& offset) = 0;
+    // Takes the value out again when the covered bytes are what they were at the insertion, and
+    // answers whether they were; otherwise the placeholder is left in its place.
+    bool VerifyAndRemoveCheckValue(const MemUnits& start, const MemUnits& length, const MemUnits& offset) {
+        const CheckPlace place = PlaceOfCheck(start, length, offset, size_);
+        if (!place.valid || size_ < sizeof(double)) return false;
+        auto* bytes = static_cast<std::byte*>(static_cast<void*>(data_));
+        double value = 0;
+        std::memcpy(&value, bytes + place.value, sizeof value);
+        std::memcpy(bytes + place.value, &StructPersistence::kCheckPlaceholder, sizeof value);
+        if (StructPersistence::WithoutCheckTerms(value, bytes + place.first, place.covered) != 0.0)
+            return false;
+        std::memmove(bytes + place.value, bytes + place.value + sizeof value,
+                     size_ - place.value - sizeof value);
+        size_ -= sizeof value;
+        return true;
+    }
+
     MemUnits GetUnits() const noexcept { return MemUnits(static_cast<std::uint32_t>(size_ / sizeof(T))); }
     // The block and its byte size, as the system calls that fill the array want them.
     T* Data() noexcept { return data_; }
@@ -117,6 +209,24 @@ public:
 
 protected:
     MMemory() noexcept = default;
+
+    // Where a check value goes in content of `bytes` bytes that holds it: its byte offset and the
+    // range it covers. Not valid when any of it lies outside.
+    struct CheckPlace {
+        bool valid = false;
+        std::uint32_t value = 0;
+        std::uint32_t first = 0;
+        std::uint32_t covered = 0;
+    };
+    static CheckPlace PlaceOfCheck(const MemUnits& start, const MemUnits& length, const MemUnits& offset,
+                                   std::uint64_t bytes) noexcept {
+        const std::uint64_t value = UnitsToBytes<T>(start.count) + UnitsToBytes<T>(offset.count);
+        const std::uint64_t first = UnitsToBytes<T>(start.count);
+        const std::uint64_t end = first + UnitsToBytes<T>(length.count) + sizeof(double);
+        if (value + sizeof(double) > bytes || end > bytes) return {};
+        return {true, static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(first),
+                static_cast<std::uint32_t>(end - first)};
+    }
 
     T* data_ = nullptr;
     std::uint32_t size_ = 0; // bytes
@@ -201,6 +311,25 @@ public:
         Allocate(0);
         return *this;
     }
+    void InsertCheckValue(const MemUnits& start, const MemUnits& length, const MemUnits& offset) override {
+        constexpr std::uint32_t kValueBytes = sizeof(double);
+        const std::uint32_t grown = CheckDwordFit(std::uint64_t{size_} + kValueBytes);
+        const typename Base::CheckPlace place = Base::PlaceOfCheck(start, length, offset, grown);
+        if (!place.valid) return;
+        auto* const block = static_cast<std::byte*>(static_cast<void*>(NewBlock(grown)));
+        if (!block) return;
+        if (size_) {
+            const auto* const old = static_cast<const std::byte*>(static_cast<const void*>(data_));
+            std::memcpy(block, old, place.value);
+            std::memcpy(block + place.value + kValueBytes, old + place.value, size_ - place.value);
+        }
+        std::memcpy(block + place.value, &StructPersistence::kCheckPlaceholder, kValueBytes);
+        const double check = StructPersistence::CheckValue(block + place.first, place.covered);
+        std::memcpy(block + place.value, &check, kValueBytes);
+        if (data_) HeapFree(heap_, 0, data_);
+        data_ = static_cast<T*>(static_cast<void*>(block));
+        size_ = grown;
+    }
 
 private:
     // A block of `bytes` bytes, or null when the heap has none and Flags do not ask for an exception.
@@ -223,6 +352,13 @@ private:
         return data_;
     }
 };
+
+template <class T>
+bool MMemory<T>::VerifyBlockChecks(const MMemory<double>& expected, const MemUnits& blockLength) const {
+    MMemoryPH<double, HEAP_GENERATE_EXCEPTIONS> actual;
+    ComputeBlockChecks(actual, blockLength);
+    return actual.Equals(expected);
+}
 
 // Owns at most one object of a class with a virtual destructor (the bitmap or the font wrapper of
 // a memory device context). Only construction, giving it a new object, IsEmpty, Clear and
@@ -263,6 +399,7 @@ public:
         size_ = 0;
         return *this;
     }
+    void InsertCheckValue(const MemUnits&, const MemUnits&, const MemUnits&) override {}
 
     T* Get() const noexcept { return data_; }
     T* operator->() const noexcept { return data_; }
