@@ -149,7 +149,17 @@ TEST_CASE("calls that the mixer interface does not allow get its documented erro
              });
          },
          MMSYSERR_INVALPARAM},
+        {"all controls of a line that has none",
+         [&] {
+             return Controls(reinterpret_cast<HMIXEROBJ>(1), MIXER_GETLINECONTROLSF_ALL,
+                             [&](MIXERLINECONTROLSW& q) {
+                                 q.dwLineID = f.card.Line(1, L"hswave");
+                                 q.cControls = 0;
+                             });
+         },
+         MMSYSERR_INVALPARAM},
         {"all controls of a line that does not exist",
+
          [&] {
              return Controls(f.object, MIXER_GETLINECONTROLSF_ALL,
                              [](MIXERLINECONTROLSW& q) { q.dwLineID = 0x4444; });

@@ -91,7 +91,27 @@ TEST_CASE("a multiple-item control that keeps every channel lays its values out 
     CHECK(static_cast<LONG>(ReadValues(mixer.Object(), trim, 2)[0]) == -100);
 }
 
+TEST_CASE("a custom control keeps its bytes, which it reads and writes without channels") {
+    LoadedCard card(
+        L"device \"Desk\"\ndestination out \"Out\"\ncustom \"Opaque\" bytes=6 = 0x04030201, 0x0605\n");
+    OpenMixer mixer(0);
+    const DWORD opaque = card.Control(0, L"out", L"custom");
+    BYTE data[8] = {0, 0, 0, 0, 0, 0, 0xEE, 0xEE};
+    MIXERCONTROLDETAILS details = DetailsQuery(opaque, 0, 0, 6, data);
+    REQUIRE(mixerGetControlDetailsW(mixer.Object(), &details, MIXER_GETCONTROLDETAILSF_VALUE) ==
+            MMSYSERR_NOERROR);
+    CHECK(std::vector<BYTE>(data, data + 8) == std::vector<BYTE>{1, 2, 3, 4, 5, 6, 0xEE, 0xEE});
+    data[5] = 9;
+    CHECK(mixerSetControlDetails(mixer.Object(), &details, MIXER_SETCONTROLDETAILSF_CUSTOM) ==
+          MMSYSERR_NOERROR);
+    CHECK(card.Values(0, opaque) == std::vector<DWORD>{0x04030201, 0x0905});
+    details.cChannels = 1;
+    CHECK(mixerGetControlDetailsW(mixer.Object(), &details, MIXER_GETCONTROLDETAILSF_VALUE) ==
+          MMSYSERR_INVALPARAM);
+}
+
 TEST_CASE("the call log keeps each call with what it was given and what it returned") {
+
     Onboard f;
     f.card.ClearCalls();
     CHECK(WriteValues(f.object, f.volume, 2, 0, {300, 400}) == MMSYSERR_NOERROR);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <string>
 
 namespace simcard {
 namespace {
@@ -36,13 +36,13 @@ Session session;
 void ChooseSessionName() {
     wchar_t name[64] = {};
     const DWORD length = GetEnvironmentVariableW(kSessionVariable, name, 64);
-    if (length == 0 || length >= 64) {
-        wsprintfW(name, L"%lu-%lu", GetCurrentProcessId(), GetTickCount());
-        SetEnvironmentVariableW(kSessionVariable, name);
+    if (length > 0 && length < 64) {
+        session.name = name;
+    } else {
+        session.name = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+        SetEnvironmentVariableW(kSessionVariable, session.name.c_str());
     }
-    for (wchar_t* c = name; *c; ++c)
-        if (*c == L'\\') *c = L'_';
-    session.name = name;
+    std::replace(session.name.begin(), session.name.end(), L'\\', L'_');
 }
 
 // The card a new session starts with.
@@ -67,35 +67,38 @@ void CreateCard(State& state) {
     }
 }
 
-bool Attach() {
-    EnterCriticalSection(&session.attachLock);
-    if (!session.state) {
-        const std::wstring prefix = L"VXSimCard." + session.name;
-        session.mutex = CreateMutexW(nullptr, FALSE, (prefix + L".Lock").c_str());
-        session.mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(State),
-                                             (prefix + L".State").c_str());
-        void* view =
-            session.mapping ? MapViewOfFile(session.mapping, FILE_MAP_WRITE, 0, 0, sizeof(State)) : nullptr;
-        if (session.mutex && view) {
-            auto* state = static_cast<State*>(view);
-            const DWORD wait = WaitForSingleObject(session.mutex, kLockTimeoutMs);
-            if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
-                if (state->magic != kMagic) CreateCard(*state);
-                const bool compatible = state->layout == sizeof(State);
-                if (compatible) state->JoinSession(GetCurrentProcessId());
-                ReleaseMutex(session.mutex);
-                if (compatible) session.state = state;
-            }
-        }
-        if (!session.state) {
-            if (view) UnmapViewOfFile(view);
-            if (session.mapping) CloseHandle(session.mapping);
-            if (session.mutex) CloseHandle(session.mutex);
-            session.mapping = session.mutex = nullptr;
+// Maps the session's state, creating its card when this process is the session's first.
+void OpenSession() {
+    const std::wstring prefix = L"VXSimCard." + session.name;
+    session.mutex = CreateMutexW(nullptr, FALSE, (prefix + L".Lock").c_str());
+    session.mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(State),
+                                         (prefix + L".State").c_str());
+    void* view =
+        session.mapping ? MapViewOfFile(session.mapping, FILE_MAP_WRITE, 0, 0, sizeof(State)) : nullptr;
+    if (session.mutex && view) {
+        auto* state = static_cast<State*>(view);
+        const DWORD wait = WaitForSingleObject(session.mutex, kLockTimeoutMs);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
+            if (state->magic != kMagic) CreateCard(*state);
+            const bool compatible = state->layout == sizeof(State);
+            if (compatible) state->JoinSession(GetCurrentProcessId());
+            ReleaseMutex(session.mutex);
+            if (compatible) session.state = state;
         }
     }
+    if (session.state) return;
+    if (view) UnmapViewOfFile(view);
+    if (session.mapping) CloseHandle(session.mapping);
+    if (session.mutex) CloseHandle(session.mutex);
+    session.mapping = session.mutex = nullptr;
+}
+
+bool Attach() {
+    EnterCriticalSection(&session.attachLock);
+    if (!session.state) OpenSession();
+    const bool attached = session.state != nullptr;
     LeaveCriticalSection(&session.attachLock);
-    return session.state != nullptr;
+    return attached;
 }
 
 bool ProcessRuns(DWORD processId) {
@@ -204,7 +207,8 @@ void State::Log(const SimCardCall& call) {
 }
 
 StateAccess::StateAccess() {
-    if (!session.state && !Attach()) return;
+    if (!Attach()) return;
+
     const DWORD wait = WaitForSingleObject(session.mutex, kLockTimeoutMs);
     if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) state_ = session.state;
 }
@@ -262,7 +266,6 @@ BOOL CALLBACK PostDeviceChange(HWND window, LPARAM processes) {
 void BroadcastDeviceChange(const std::vector<DWORD>& processes) {
     EnumWindows(PostDeviceChange, reinterpret_cast<LPARAM>(&processes));
 }
-
 
 bool ReadCardFile(const wchar_t* path, std::wstring& text, std::wstring& error) {
     std::wstring windowsPath = path;

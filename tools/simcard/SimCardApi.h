@@ -51,8 +51,9 @@ struct SimCardCall {
     DWORD function;
     BOOL ansi;
     DWORD processId;
-    DWORD device;    // index of the device the call reached, SIMCARD_NONE when it reached none
-    DWORD flags;     // the call's flags argument
+    DWORD device; // index of the device the call reached, SIMCARD_NONE when it reached none
+    DWORD flags;  // the call's flags argument; mixerMessage's message
+
     DWORD lineId;    // the line the call named or reached, SIMCARD_NONE when none
     DWORD controlId; // the control the call named, SIMCARD_NONE when none
     DWORD channels;  // cChannels and cMultipleItems of a details call
