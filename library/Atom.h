@@ -583,6 +583,7 @@ protected:
         std::swap(stream_, that.stream_);
     }
 
+private:
     // Copies a found resource into a new block with a stream over it. Each failure ends the copy
     // silently; what it allocated stays with the buffer until Clear or destruction.
     void CopyResource(HMODULE module, HRSRC resource) noexcept {
@@ -599,7 +600,6 @@ protected:
         if (FAILED(CreateStreamOnHGlobal(memory_, FALSE, &stream_))) stream_ = nullptr;
     }
 
-private:
     [[nodiscard]] std::uint32_t StreamBytes() const {
         return stream_ == nullptr ? 0 : CheckDwordFit(StreamSize(stream_));
     }
