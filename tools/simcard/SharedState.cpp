@@ -174,7 +174,9 @@ void State::ForgetDeadProcesses() {
 
 void State::JoinSession(DWORD processId) {
     ForgetDeadProcesses();
+    if (std::find(std::begin(processes), std::end(processes), processId) != std::end(processes)) return;
     DWORD* free = std::find(std::begin(processes), std::end(processes), 0);
+
     if (free != std::end(processes)) *free = processId;
 }
 
