@@ -35,6 +35,16 @@ void WipeBeyond(MAtom<T>& buffer, std::uint32_t count) noexcept {
     if (count < buffer.Count()) WipeElements(buffer.Data() + count, buffer.Count() - count);
 }
 
+// Appends src to target through combined, a fresh wiping buffer that takes target's elements, then
+// src's, and is swapped with target; the old block goes with combined, which zeroes it as it ends.
+template <class T, class Combined>
+void AppendThrough(MAtom<T>& target, Combined&& combined, const MAtom<T>& src) {
+    std::uint32_t pos = 0;
+    combined.CopyIn(pos, true, target);
+    combined.CopyIn(pos, true, src);
+    Swap<T>(target, combined);
+}
+
 template <class B, class T>
 class SecureMemory;
 
@@ -80,11 +90,7 @@ public:
 
     // This buffer's elements followed by src's, in a new block; the old one is zeroed and freed.
     SecureMemory& Append(const MAtom<T>& src) {
-        SecureMemory combined(CheckedAdd(this->count_, src.Count()));
-        std::uint32_t pos = 0;
-        combined.CopyIn(pos, true, *this);
-        combined.CopyIn(pos, true, src);
-        Swap<T>(*this, combined);
+        AppendThrough(*this, SecureMemory(CheckedAdd(this->count_, src.Count())), src);
         return *this;
     }
 
@@ -127,11 +133,7 @@ public:
     // A view cannot grow: the combined content goes into a view without memory, so appending to or
     // from a non-empty view raises 1007. Two empty sides leave this view detached.
     SecureMemory& Append(const MAtom<T>& src) {
-        SecureMemory combined;
-        std::uint32_t pos = 0;
-        combined.CopyIn(pos, true, *this);
-        combined.CopyIn(pos, true, src);
-        Swap<T>(*this, combined);
+        AppendThrough(*this, SecureMemory(), src);
         return *this;
     }
 
