@@ -454,6 +454,13 @@ private:
     }
 };
 
+// What a string writes to a file: all of its elements, or all but the terminating zero. A string
+// of no elements raises 105, one without a block 1001.
+template <class T>
+ShellMemory<T> TextContent(MAtom<T>& string, bool withTerminator) {
+    return ShellMemory<T>(string, 0, withTerminator ? string.Count() : CheckedSubtractOne(string.Count()));
+}
+
 // The bytes of any buffer; 1001 when it holds no data.
 template <class T>
 ShellMemory<unsigned char> ByteView(MAtom<T>& buffer) {

@@ -374,6 +374,28 @@ TEST_CASE("resources written into a module file are read back from it") {
     }
 }
 
+TEST_CASE("a string is written with or without its terminating zero") {
+    const TempFolder folder;
+    const auto path = folder / L"text.txt";
+    MStringEx<wchar_t> text(L"ab");
+    CHECK(TextContent(text, true).SaveFileCreate(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    CHECK(ReadAll(path) == Bytes{'a', 0, 'b', 0, 0, 0});
+    TextContent(text, false).AppendFile(path.c_str());
+    CHECK(ReadAll(path) == Bytes{'a', 0, 'b', 0, 0, 0, 'a', 0, 'b', 0});
+
+    MStringEx<char> empty;
+    const MHandle file = OpenReadWrite(path);
+    TextContent(empty, false).WriteHandleFromStart(file.Get());
+    CHECK(ReadAll(path).size() == 10);
+    TextContent(empty, true).WriteHandleFromStart(file.Get());
+    CHECK(ReadAll(path)[0] == 0);
+    CHECK(FailureOf([&] { TextContent(empty, false).WriteToHandle(nullptr); }) ==
+          AtomFailure{MAtomException::InvalidHandle, ERROR_INVALID_HANDLE});
+
+    empty.SetLength(0);
+    CHECK(CodeOf([&] { (void)TextContent(empty, false); }) == MUnitException::SubtractUnderflow);
+}
+
 TEST_CASE("the fingerprint sums every byte weighted by its position") {
     CHECK(MemoryPH<unsigned char>().Fingerprint() == 0.0);
     CHECK(Buffer({0}).Fingerprint() == 0.0);
