@@ -52,6 +52,7 @@ BOOL CDestinationLineEntries::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowContextHelpId(*this, kEntriesHelpId);
     rebuildPosted = false;
+    openRowMenu = nullptr; // the rows of an earlier window are gone with their menus
     bool built = false;
     try {
         built = BuildEntries();
