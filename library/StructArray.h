@@ -126,7 +126,7 @@ public:
         return Clear();
     }
     // Exactly the resource's records; cleared when it is missing or not a whole number of them.
-    // A null module is the program's own.
+    // A null module is the one the library reads its resources from: the program's own, unless set.
     MMemory& LoadResource(HMODULE module, LPCWSTR type, WORD id) {
         const auto [bytes, byteSize] = StructPersistence::FindResourceBytes(module, type, id);
         if (!bytes || byteSize % sizeof(T) != 0) return Clear();
@@ -134,7 +134,7 @@ public:
         return *this;
     }
     // The same from a module file, opened as data so that none of its code runs; a null path is
-    // the program's own module. Cleared when the file cannot be opened.
+    // the null module above. Cleared when the file cannot be opened.
     MMemory& LoadResourceFromFile(const wchar_t* path, LPCWSTR type, WORD id) {
         if (!path) return LoadResource(nullptr, type, id);
         const ModuleHolder module = StructPersistence::OpenModuleAsData(path);
