@@ -1,0 +1,237 @@
+#include "framework/Wnd.h"
+
+#include <exception>
+#include <utility>
+
+#include "framework/ExceptionRelay.h"
+#include "framework/WinApp.h"
+
+namespace {
+
+// Two window properties bind a window to us: the object, and the procedure that ours stands in
+// front of. The second one outlives an object that was unbound while another procedure had
+// been put in front of ours, so that our procedure can still pass messages on.
+const wchar_t kObjectProperty[] = L"VxFrameworkObject";
+const wchar_t kProcedureProperty[] = L"VxFrameworkProcedure";
+const wchar_t kWindowClass[] = L"VxFrameworkWindow";
+
+// The object that CreateEx is creating a window for, until the window's first message.
+thread_local CWnd* creating = nullptr;
+
+WNDPROC OwnProcedure(HWND window) noexcept {
+    return reinterpret_cast<WNDPROC>(GetPropW(window, kProcedureProperty));
+}
+
+WNDPROC CurrentProcedure(HWND window) noexcept {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+}
+
+bool IsOwnProcess(HWND window) noexcept {
+    DWORD process = 0;
+    return GetWindowThreadProcessId(window, &process) != 0 && process == GetCurrentProcessId();
+}
+
+LPCWSTR FrameworkClass() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExW(&windowClass);
+    }();
+    return atom ? kWindowClass : nullptr;
+}
+
+// What a message answers when its handler threw: creation fails, everything else is ignored.
+LRESULT ResultAfterException(UINT message) noexcept {
+    switch (message) {
+    case WM_NCCREATE:
+        return FALSE;
+    case WM_CREATE:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// Installs the hook that binds a window created by CreateEx before its first message, and
+// removes it again; creations nest when a handler creates windows during WM_CREATE.
+class CreationScope {
+public:
+    explicit CreationScope(CWnd& object, HOOKPROC hook) noexcept
+        : outer_(std::exchange(creating, &object)),
+          hook_(SetWindowsHookExW(WH_CBT, hook, nullptr, GetCurrentThreadId())) {}
+    ~CreationScope() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        creating = outer_;
+    }
+    CreationScope(const CreationScope&) = delete;
+    CreationScope& operator=(const CreationScope&) = delete;
+
+private:
+    CWnd* outer_;
+    HHOOK hook_;
+};
+
+} // namespace
+
+struct CWnd::DispatchFrame {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DispatchFrame* outer;
+    bool objectGone = false;
+};
+
+CWnd::~CWnd() {
+    for (DispatchFrame* frame = dispatch_; frame; frame = frame->outer) frame->objectGone = true;
+    const HWND window = UnsubclassWindow();
+    if (window && IsWindow(window)) ::DestroyWindow(window);
+}
+
+CWnd* CWnd::FromHandle(HWND window) noexcept {
+    if (!window || !IsOwnProcess(window)) return nullptr;
+    return static_cast<CWnd*>(GetPropW(window, kObjectProperty));
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
+                    HWND parent, UINT_PTR menuOrId) {
+    if (hwnd_) return FALSE;
+    if (!className) className = FrameworkClass();
+    HWND window{};
+    {
+        const CreationScope scope(*this, &CreationHook);
+        window = CreateWindowExW(exStyle, className, windowName, style, rect.left, rect.top,
+                                 rect.right - rect.left, rect.bottom - rect.top, parent,
+                                 reinterpret_cast<HMENU>(menuOrId), GetModuleHandleW(nullptr), this);
+    }
+    ExceptionRelay::RethrowPending([window] {
+        if (window && IsWindow(window)) ::DestroyWindow(window);
+    });
+    if (window && !hwnd_) Bind(window); // a class that hid the creation from the hook
+    return window != nullptr;
+}
+
+BOOL CWnd::DestroyWindow() {
+    return hwnd_ ? ::DestroyWindow(hwnd_) : FALSE;
+}
+
+BOOL CWnd::SubclassWindow(HWND window) {
+    if (hwnd_ || !window || !IsWindow(window) || !IsOwnProcess(window)) return FALSE;
+    if (GetPropW(window, kObjectProperty)) return FALSE;
+    // Our procedure may still sit in the window's chain from an earlier object; it can take a
+    // new object only while it is in front.
+    if (OwnProcedure(window) && CurrentProcedure(window) != &WindowProcedure) return FALSE;
+    Bind(window);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(int controlId, HWND parent) {
+    return SubclassWindow(::GetDlgItem(parent, controlId));
+}
+
+HWND CWnd::UnsubclassWindow() {
+    const HWND window = hwnd_;
+    if (!window) return nullptr;
+    if (CurrentProcedure(window) == &WindowProcedure) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnProcedure(window)));
+        RemovePropW(window, kProcedureProperty);
+    }
+    RemovePropW(window, kObjectProperty);
+    hwnd_ = nullptr;
+    return window;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(MSG* message) {
+    for (HWND window = message->hwnd; window;) {
+        if (CWnd* object = FromHandle(window); object && object->PreTranslateMessage(message)) return TRUE;
+        window = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const MessageEntry* entry = GetMessageMap().Find(message, wParam, lParam))
+        return entry->invoke(*this, message, wParam, lParam);
+    return CallOwnProcedure(hwnd_, message, wParam, lParam);
+}
+
+const MessageMap& CWnd::GetMessageMap() const {
+    static constexpr MessageMap root;
+    return root;
+}
+
+LRESULT CWnd::Default() {
+    if (!dispatch_) return 0;
+    const DispatchFrame& frame = *dispatch_;
+    return CallOwnProcedure(frame.window, frame.message, frame.wParam, frame.lParam);
+}
+
+void CWnd::Bind(HWND window) {
+    hwnd_ = window;
+    SetPropW(window, kObjectProperty, this);
+    if (CurrentProcedure(window) == &WindowProcedure) return; // already in front, from an earlier object
+    const auto own = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure)));
+    SetPropW(window, kProcedureProperty, reinterpret_cast<HANDLE>(own));
+}
+
+LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) return LastMessage(window, wParam, lParam);
+    CWnd* const object = FromHandle(window);
+    if (!object || ExceptionRelay::IsPending()) return CallOwnProcedure(window, message, wParam, lParam);
+    return Dispatch(*object, window, message, wParam, lParam);
+}
+
+LRESULT CWnd::Dispatch(CWnd& object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DispatchFrame frame{window, message, wParam, lParam, object.dispatch_};
+    object.dispatch_ = &frame;
+    LRESULT result = 0;
+    try {
+        result = object.WindowProc(message, wParam, lParam);
+    } catch (...) {
+        ExceptionRelay::Keep(std::current_exception());
+        result = ResultAfterException(message);
+    }
+    if (!frame.objectGone) object.dispatch_ = frame.outer;
+    return result;
+}
+
+// The window's own procedure gets WM_NCDESTROY unconditionally: controls free their data there.
+// Then the binding ends, and the application's main window ends the program's message loop.
+LRESULT CWnd::LastMessage(HWND window, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallOwnProcedure(window, WM_NCDESTROY, wParam, lParam);
+    CWnd* const object = FromHandle(window);
+    RemovePropW(window, kObjectProperty);
+    RemovePropW(window, kProcedureProperty);
+    if (object) {
+        object->hwnd_ = nullptr;
+        CWinApp* const app = CWinApp::Current();
+        if (app && app->GetMainWnd() == object) {
+            app->SetMainWnd(nullptr);
+            PostQuitMessage(0);
+        }
+    }
+    return result;
+}
+
+LRESULT CWnd::CallOwnProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC own = OwnProcedure(window);
+    return own ? CallWindowProcW(own, window, message, wParam, lParam)
+               : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWnd::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && creating) {
+        const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs;
+        if (create->lpCreateParams == creating)
+            std::exchange(creating, nullptr)->Bind(reinterpret_cast<HWND>(wParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,71 @@
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "framework/Dialog.h"
+#include "tests/framework/Driver.h"
+#include "tests/framework/TestDialogIds.h"
+
+using namespace Driver;
+
+namespace {
+
+// An edit control that refuses the letter x and leaves every other key to the edit.
+class NoXEdit : public CWnd {
+public:
+    int refused = 0;
+
+protected:
+    const MessageMap& GetMessageMap() const override {
+        static constexpr MessageEntry entries[] = {
+            route::Message<WM_CHAR, &NoXEdit::OnChar>,
+        };
+        static const MessageMap map(entries, CWnd::GetMessageMap());
+        return map;
+    }
+
+private:
+    void OnChar(UINT character, UINT, UINT) {
+        if (character == L'x')
+            ++refused;
+        else
+            Default();
+    }
+};
+
+} // namespace
+
+TEST_CASE("a subclassed control's messages are handled in C++ until it is given back") {
+    CDialog dialog(IDD_ROUTING);
+    REQUIRE(dialog.Create(IDD_ROUTING));
+    Activate(dialog);
+    const HWND edit = dialog.GetDlgItem(IDC_EDIT);
+    NoXEdit filter;
+    REQUIRE(filter.SubclassDlgItem(IDC_EDIT, dialog));
+    CHECK(CWnd::FromHandle(edit) == &filter);
+
+    Click(edit);
+    Type(L"axb");
+    CHECK(PumpUntil([&] { return TextOf(edit) == L"ab"; }));
+    CHECK(filter.refused == 1);
+
+    CHECK(filter.UnsubclassWindow() == edit);
+    CHECK(CWnd::FromHandle(edit) == nullptr);
+    Type(L"x");
+    CHECK(PumpUntil([&] { return TextOf(edit) == L"abx"; }));
+    CHECK(filter.refused == 1);
+}
+
+TEST_CASE("a window takes one object at a time, and its destruction frees the object") {
+    CDialog dialog(IDD_ROUTING);
+    REQUIRE(dialog.Create(IDD_ROUTING));
+    NoXEdit first;
+    NoXEdit second;
+    REQUIRE(first.SubclassDlgItem(IDC_EDIT, dialog));
+    CHECK_FALSE(second.SubclassDlgItem(IDC_EDIT, dialog));
+    CHECK_FALSE(first.SubclassDlgItem(IDC_ALPHA, dialog));
+
+    dialog.DestroyWindow();
+    CHECK(first.GetSafeHwnd() == nullptr);
+    CHECK(dialog.GetSafeHwnd() == nullptr);
+}
