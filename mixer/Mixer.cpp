@@ -146,6 +146,11 @@ bool Device::ControlById(DWORD controlId, MIXERCONTROLW& control) const {
 }
 
 bool Device::ReadValues(const ControlShape& shape, std::vector<DWORD>& values) const {
+    // A list without items has nothing to read.
+    if (shape.ValueCount() == 0) {
+        values.clear();
+        return true;
+    }
     std::vector<DWORD> read(shape.ValueCount(), 0);
     MIXERCONTROLDETAILS details = Details(shape, sizeof(DWORD), read.data());
     if (mixerGetControlDetailsW(Object(handle_), &details, MIXER_GETCONTROLDETAILSF_VALUE) !=
@@ -157,6 +162,7 @@ bool Device::ReadValues(const ControlShape& shape, std::vector<DWORD>& values) c
 
 bool Device::WriteValues(const ControlShape& shape, const std::vector<DWORD>& values) const {
     if (values.size() != shape.ValueCount()) return false;
+    if (values.empty()) return true;
     std::vector<DWORD> written(values);
     MIXERCONTROLDETAILS details = Details(shape, sizeof(DWORD), written.data());
     return mixerSetControlDetails(Object(handle_), &details, MIXER_SETCONTROLDETAILSF_VALUE) ==
@@ -165,6 +171,10 @@ bool Device::WriteValues(const ControlShape& shape, const std::vector<DWORD>& va
 
 bool Device::ReadListTexts(const ControlShape& shape,
                            std::vector<MIXERCONTROLDETAILS_LISTTEXTW>& texts) const {
+    if (shape.ValueCount() == 0) {
+        texts.clear();
+        return true;
+    }
     std::vector<MIXERCONTROLDETAILS_LISTTEXTW> read(shape.ValueCount(), MIXERCONTROLDETAILS_LISTTEXTW{});
     MIXERCONTROLDETAILS details = Details(shape, sizeof(MIXERCONTROLDETAILS_LISTTEXTW), read.data());
     if (mixerGetControlDetailsW(Object(handle_), &details, MIXER_GETCONTROLDETAILSF_LISTTEXT) !=

@@ -6,6 +6,7 @@
 
 #include "mixer/AdjustMixer.h"
 #include "mixer/DestinationLineEntries.h"
+#include "mixer/MixerMessages.h"
 #include "tests/mixer/TestHost.h"
 #include "tools/simcard/SimCardControl.h"
 
@@ -175,4 +176,70 @@ TEST_CASE("every row window of a destination carries its record, and the mixer i
         CHECK(line.Entries().HasUsefulEntries());
     }
     CHECK(card.OpenHandles(GetCurrentProcessId()) == before);
+}
+
+TEST_CASE("an entry counts as active unless it is muted, not picked, or its recording line is muted") {
+    SimCardControl card;
+    card.LoadCard(LR"(
+device "Card"
+  destination master "Speakers" type=speakers
+    volume = 1000
+    mute = off
+    source cd "CD" type=compactdisc
+      volume = 1000
+      mute = on
+  destination rec "Capture" type=wavein
+    volume = 1000
+    mute = off
+    mux "Input" items=a, b = a
+    source a "Mic" type=microphone
+      volume = 10
+    source b "Line" type=line
+      volume = 10
+)");
+    TestHost host;
+    TestLine playback(host, 0, 0);
+    CDestinationLineEntries& speakers = playback.Entries();
+    CHECK(speakers.IsEntryActive(playback.Row(L"Speakers").Item()));
+    CHECK_FALSE(speakers.IsEntryActive(playback.Row(L"CD").Item()));
+
+    TestLine recording(host, 0, 1);
+    CDestinationLineEntries& capture = recording.Entries();
+    CHECK(capture.IsEntryActive(recording.Row(L"Mic").Item()));
+    CHECK_FALSE(capture.IsEntryActive(recording.Row(L"Line").Item()));
+
+    // Muting the recording destination silences every row of its line.
+    card.SetValues(0, card.Control(0, L"rec", L"mute"), {1});
+    CHECK(PumpUntil([&] { return recording.Row(L"Volume All").Item().switchBlock.on; }));
+    for (CAdjustMixer* row : recording.Rows()) CHECK_FALSE(capture.IsEntryActive(row->Item()));
+    // A playback destination's mute is a row of its own and leaves the others be.
+    card.SetValues(0, card.Control(0, L"master", L"mute"), {1});
+    CHECK(PumpUntil([&] { return playback.Row(L"Speakers").Item().switchBlock.on; }));
+    CHECK_FALSE(speakers.IsEntryActive(playback.Row(L"Speakers").Item()));
+
+    // Driver order: a record before itself is the direction asked; records no row shows, true.
+    const MixerItem& mic = recording.Row(L"Mic").Item();
+    CHECK(capture.IsBeforeInDriverOrder(mic, mic, false) == false);
+    CHECK(capture.IsBeforeInDriverOrder(mic, recording.Row(L"Line").Item(), true));
+    MixerItem stranger(1, MStringEx<wchar_t>(L"Nobody"));
+    CHECK(capture.IsBeforeInDriverOrder(stranger, stranger, false));
+    CHECK(capture.GetUsageCount(mic) == 0);
+}
+
+TEST_CASE("an entries area that cannot be created ends the program with its reason") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    TestHost host;
+    const unsigned long mixerId = 0;
+    const unsigned long destination = 0;
+    long listMode = 1;
+    CDestinationLineEntries entries(&mixerId, &destination, &listMode);
+    CWnd unbornLine;
+    EntryColumns columns;
+    SortCriteria criteria;
+    CriteriaFromBytes(kDefaultArrangement, criteria);
+    CHECK(entries.CreateEntriesWindow(unbornLine, columns, criteria, RECT{0, 0, 100, 100}).IsEmpty());
+    CHECK(host.quitPending);
+    CHECK(host.quitReason == 189);
+    CHECK(PumpUntil([&] { return host.CountMessages(VolarixMixer::UM_PREMATURE_QUIT) == 1; }));
 }

@@ -246,3 +246,49 @@ TEST_CASE("the first focus goes to the first row that can take it, never to an i
     playback.Entries().SetInitialFocus();
     CHECK(GetFocus() == playback.Row(L"Master Volume").GetDlgItem(IDC_ROW_VALUE));
 }
+
+TEST_CASE("showing the rows by level stacks them again and brings the picked input into view") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    card.SetValues(0, card.Control(0, L"record", L"mux"), {0, 0, 0, 1});
+    TestHost host;
+    TestLine line(host, 0, 1);
+    CDestinationLineEntries& entries = line.Entries();
+    const int rowHeight = entries.EntryHeight();
+    line.SetEntriesHeight(2 * rowHeight + 6);
+    SendMessageW(entries, WM_VSCROLL, SB_TOP, 0);
+    REQUIRE(RectInEntries(line, line.Row(L"Stereo Mix")).top >= ClientHeight(entries));
+
+    entries.ShowEntriesByLevel(false, false);
+    CHECK(entries.CountVisibleEntries() == 5);
+    CHECK(entries.ContentHeight() == 5 * rowHeight);
+    CHECK(PumpUntil(
+        [&] { return RectInEntries(line, line.Row(L"Stereo Mix")).bottom <= ClientHeight(entries); }));
+    CHECK(RectInEntries(line, line.Row(L"Stereo Mix")).top >= 0);
+    CHECK_FALSE(entries.HasAdvancedEntries());
+    CHECK_FALSE(entries.HasExtendedEntries());
+}
+
+TEST_CASE("the view places the rows, and a drag ends when the main window asks") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    TestHost host;
+    TestLine line(host, 0, 0);
+    CDestinationLineEntries& entries = line.Entries();
+    CAdjustMixer& wave = line.Row(L"Wave");
+
+    entries.PlaceStrips(VolarixMixer::Minimal1Faders);
+    CHECK(RectInEntries(line, wave).left == -161);
+    CHECK_FALSE(IsWindowVisible(wave.GetDlgItem(IDC_ROW_BALANCE)));
+    entries.PlaceStrips(VolarixMixer::Standard);
+    CHECK(RectInEntries(line, wave).left == 0);
+    CHECK(IsWindowVisible(wave.GetDlgItem(IDC_ROW_BALANCE)));
+
+    // A drag that the main window cuts short before it fades.
+    const HWND bar = wave.GetDlgItem(IDC_ROW_VOLUME);
+    PressLeftAt(bar, CentreOf(bar));
+    REQUIRE(GetCapture() == bar);
+    entries.CancelModes();
+    CHECK(GetCapture() == nullptr);
+    ReleaseLeftAt(bar, CentreOf(bar));
+}
