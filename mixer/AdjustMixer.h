@@ -65,6 +65,11 @@ public:
 
     BOOL PreTranslateMessage(MSG* message) override;
 
+    // How much of a control's text the row reads: the value box holds three digits, a name is
+    // shown in full up to this length.
+    static constexpr int kValueTextLimit = 40;
+    static constexpr int kNameTextLimit = 100;
+
 protected:
     BOOL OnInitDialog() override;
     const MessageMap& GetMessageMap() const override;
@@ -102,6 +107,7 @@ private:
         explicit ValueEdit(CAdjustMixer& row) : row_(row) {}
 
     protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
         const MessageMap& GetMessageMap() const override;
 
     private:
@@ -123,7 +129,10 @@ private:
     void SubclassControls();
     void SetValueText(const wchar_t* text);
     void ShowPosition();
+    void UpdateValueText();
     MStringEx<wchar_t> PositionText() const;
+    bool ShowsOnlyName() const;
+    static MStringEx<wchar_t> ReadText(HWND window, int limit);
     LRESULT OnRefreshEntry(WPARAM, LPARAM part);
     void OnSwitchClicked();
     void OnDestroy();
@@ -169,6 +178,8 @@ private:
     void DrawBalance(const DRAWITEMSTRUCT& draw);
     void DrawBalanceHalves(HDC dc, const RECT& band, bool active);
     void DrawMarker(HDC dc, const RECT& bounds, const RECT& band);
+    enum class ChannelOrder { Equal, FirstLouder, SecondLouder };
+    ChannelOrder Order() const;
     void AfterFocusDrawing(const DRAWITEMSTRUCT& draw);
     RECT LevelBand(const RECT& control) const;
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT type);
@@ -178,6 +189,7 @@ private:
 
     MixerHost& host;
     std::unique_ptr<MixerItem> item;
+    HWND rowWindow{}; // the record points here to reach the row
     HWND labelWindow{};
     HWND switchWindow{};
     ValueEdit valueEdit{*this};
@@ -196,6 +208,7 @@ private:
     COLORREF backgroundColour = 0;
     MBrush backgroundBrush;
     UINT_PTR highlightTimer = 0;
+    bool valueMenuOpen = false;
     std::array<HWND, 6> childWindows{}; // left to right: name, switch, spin, value, volume, balance
     // Lives as long as the row: a handler that runs a nested loop (the value menu) keeps a weak
     // reference to learn whether the row survived it.

@@ -1,0 +1,485 @@
+// How a fader row paints itself: the background around its children, the name, the switch glyph,
+// the level as a colour scale from green to red, the balance as two mirrored halves of which the
+// quieter channel's fades into the background, and the spin button when visual styles are off.
+// An entry that is not heard (muted, or an unpicked selector item) is drawn in grey. Nothing is
+// erased, and everything but the volume bar is composed in memory and copied in one piece, so
+// that nothing flickers.
+#include "mixer/AdjustMixer.h"
+
+#include <algorithm>
+
+#include "mixer/FaderMath.h"
+#include "mixer/MixerControl.h"
+#include "mixer/MixerMessages.h"
+#include "resources/volarix/mixer/FaderRowIds.h"
+
+namespace {
+
+constexpr int kBandTopMargin = 3;   // row background between a control's top and its level band
+constexpr int kLongTick = 5;        // rows of the ticks at the ends of the volume bar and balance
+constexpr int kShortTick = 3;       // rows of the ticks at 20, 40, 60 and 80
+constexpr int kScaleDivisions = 5;  // the volume bar's short ticks divide it in fifths
+constexpr int kMinimumTriangle = 5; // rows of the balance marker's triangle, at least
+constexpr int kYellowStem = 4;      // yellow pixels under the triangle
+constexpr COLORREF kMarkerBlue = 0xFF0000;
+constexpr COLORREF kMarkerYellow = 0x00FFFF;
+constexpr const wchar_t* kDigit = L"8"; // the band is as high as a digit's cell less its ink
+
+int WidthOf(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int HeightOf(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
+
+// A rectangle of one colour, without making a brush.
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+    const COLORREF previous = SetBkColor(dc, colour);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    SetBkColor(dc, previous);
+}
+
+void FillColumn(HDC dc, int x, int top, int bottom, COLORREF colour) {
+    FillSolid(dc, RECT{x, top, x + 1, bottom}, colour);
+}
+
+void FillRow(HDC dc, int y, int left, int rightInclusive, COLORREF colour) {
+    FillSolid(dc, RECT{left, y, rightInclusive + 1, y + 1}, colour);
+}
+
+void FillWith(HDC dc, RECT rect, HBRUSH brush) {
+    if (rect.left < rect.right && rect.top < rect.bottom) FillRect(dc, &rect, brush);
+}
+
+// An owner-drawn item composed in memory over the row's background, then shown in one piece.
+class ItemCanvas {
+public:
+    ItemCanvas(const DRAWITEMSTRUCT& draw, HBRUSH background)
+        : draw_(draw), width_(WidthOf(draw.rcItem)), height_(HeightOf(draw.rcItem)),
+          memory_(draw.hDC, width_, height_) {
+        const RECT all = Bounds();
+        FillRect(Dc(), &all, background);
+    }
+    HDC Dc() const { return memory_.MemoryDC(); }
+    RECT Bounds() const { return {0, 0, width_, height_}; }
+    void Show() const {
+        BitBlt(draw_.hDC, draw_.rcItem.left, draw_.rcItem.top, width_, height_, Dc(), 0, 0, SRCCOPY);
+    }
+
+private:
+    const DRAWITEMSTRUCT& draw_;
+    int width_;
+    int height_;
+    MDC<MBitmap, MFontShell> memory_;
+};
+
+// The exact box of the text's ink when drawn into dc, with its top left corner at (0, 0): right
+// and bottom are the last inked column and row. Text without ink gives no positive extent.
+RECT MeasureTextInk(const wchar_t* text, HDC dc) {
+    const int length = lstrlenW(text);
+    RECT cell{};
+    DrawTextW(dc, text, length, &cell, DT_CALCRECT | DT_EXPANDTABS);
+    const int width = std::abs(WidthOf(cell));
+    const int height = std::abs(HeightOf(cell));
+    MDC<MBitmap, MFontShell> memory(dc, width, height);
+    const HDC ink = memory.MemoryDC();
+    SetTextColor(ink, 0);
+    SetBkColor(ink, 0xFFFFFF);
+    const RECT all{0, 0, width, height};
+    FillRect(ink, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const COLORREF paper = GetPixel(ink, 0, 0);
+    TabbedTextOutW(ink, 0, 0, text, length, 0, nullptr, 0);
+    RECT box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (GetPixel(ink, x, y) != paper) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x);
+                box.bottom = std::max<LONG>(box.bottom, y);
+            }
+    return {0, 0, box.right - box.left, box.bottom - box.top};
+}
+
+RECT MeasureControlTextInk(HWND control, const wchar_t* text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    const RECT box = MeasureTextInk(text, dc);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return box;
+}
+
+// Fills `remaining`, a paint rectangle, with `brush` wherever none of the windows covers it. The
+// children stand side by side, left to right, each with row background above and below it.
+void FillAroundChildren(HDC dc, RECT remaining, HWND parent, const std::array<HWND, 6>& children,
+                        HBRUSH brush) {
+    for (const HWND child : children) {
+        if (remaining.left >= remaining.right || remaining.top >= remaining.bottom) return;
+        if (!child || !IsWindowVisible(child)) continue;
+        RECT c{};
+        GetWindowRect(child, &c);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&c), 2);
+        if (remaining.left < c.left) {
+            const LONG right = std::min(c.left, remaining.right);
+            FillWith(dc, {remaining.left, remaining.top, right, remaining.bottom}, brush);
+            remaining.left = right;
+        }
+        if (remaining.left < c.right) {
+            const RECT column{remaining.left, remaining.top, std::min(c.right, remaining.right),
+                              remaining.bottom};
+            remaining.left = column.right;
+            if (remaining.top < c.top)
+                FillWith(dc, {column.left, remaining.top, column.right, std::min(c.top, remaining.bottom)},
+                         brush);
+            if (c.bottom < remaining.bottom)
+                FillWith(dc, {column.left, c.bottom, column.right, remaining.bottom}, brush);
+        }
+    }
+    FillWith(dc, remaining, brush);
+}
+
+} // namespace
+
+BOOL CAdjustMixer::OnEraseBkgnd(HDC) {
+    return TRUE;
+}
+
+void CAdjustMixer::OnPaint() {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(GetSafeHwnd(), &paint);
+    FillAroundChildren(dc, paint.rcPaint, GetSafeHwnd(), childWindows, backgroundBrush.Get());
+    EndPaint(GetSafeHwnd(), &paint);
+}
+
+void CAdjustMixer::OnDrawItem(int controlId, DRAWITEMSTRUCT& draw) {
+    switch (controlId) {
+    case IDC_ROW_NAME:
+        DrawName(draw);
+        break;
+    case IDC_ROW_SWITCH:
+        DrawSwitch(draw);
+        break;
+    case IDC_ROW_VOLUME:
+        DrawVolumeBar(draw);
+        break;
+    case IDC_ROW_BALANCE:
+        DrawBalance(draw);
+        break;
+    default:
+        Default();
+        break;
+    }
+}
+
+void CAdjustMixer::DrawName(const DRAWITEMSTRUCT& draw) {
+    const ItemCanvas canvas(draw, backgroundBrush.Get());
+    const HDC dc = canvas.Dc();
+    RECT all = canvas.Bounds();
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, backgroundColour);
+    const MStringEx<wchar_t> name = ReadText(labelWindow, kNameTextLimit);
+    DrawTextW(dc, name.Text(), -1, &all, DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS | DT_LEFT);
+    canvas.Show();
+    RECT needed{0, 0, 0, 0};
+    DrawTextW(dc, name.Text(), -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    nameTruncated = WidthOf(needed) > all.right;
+}
+
+void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
+    const ItemCanvas canvas(draw, backgroundBrush.Get());
+    const HDC dc = canvas.Dc();
+    const RECT all = canvas.Bounds();
+    const SwitchBlock& switchBlock = item->switchBlock;
+    RECT glyph{3, 3, all.right - 2, all.bottom - 2};
+    UINT state = switchBlock.singleSelect ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+    if (switchBlock.on) state |= DFCS_CHECKED;
+    if (draw.itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
+    DrawFrameControl(dc, &glyph, DFC_BUTTON, state);
+
+    // A tinted row tints the inside of the glyph as well.
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    if (backgroundColour != window) {
+        const HGDIOBJ previous = SelectObject(dc, backgroundBrush.Get());
+        const int l = glyph.left, t = glyph.top, r = glyph.right, b = glyph.bottom;
+        const POINT centre{(l + r) / 2, (t + b) / 2};
+        const auto fill = [&](POINT at) { ExtFloodFill(dc, at.x, at.y, window, FLOODFILLSURFACE); };
+        fill(centre);
+        if (switchBlock.singleSelect) {
+            for (const POINT at :
+                 {POINT{r - 2, t + 2}, POINT{r - 1, centre.y}, POINT{r - 2, b - 4}, POINT{r - 3, b - 3},
+                  POINT{r - 3, b - 3}, POINT{centre.x, b - 2}, POINT{l + 3, b - 3}})
+                fill(at);
+        } else {
+            fill({r - 1, centre.y});
+        }
+        SelectObject(dc, previous);
+    }
+    if (draw.itemState & ODS_FOCUS) DrawFocusRect(dc, &all);
+    canvas.Show();
+    AfterFocusDrawing(draw);
+}
+
+void CAdjustMixer::AfterFocusDrawing(const DRAWITEMSTRUCT& draw) {
+    if (draw.itemAction == ODA_FOCUS && (draw.itemState & ODS_FOCUS)) EnsureVisible();
+}
+
+RECT CAdjustMixer::LevelBand(const RECT& control) const {
+    const HWND edit = Control(IDC_ROW_VALUE);
+    const int cell = static_cast<int>(MStringEx<wchar_t>(kDigit).TextExtent(edit).cy);
+    const int ink = static_cast<int>(MeasureControlTextInk(edit, kDigit).bottom);
+    const int top = static_cast<int>(control.top) + kBandTopMargin;
+    return {control.left, top, control.right, top + std::max(cell - ink, 1)};
+}
+
+void CAdjustMixer::DrawVolumeBar(const DRAWITEMSTRUCT& draw) {
+    const HDC dc = draw.hDC;
+    const RECT& bar = draw.rcItem;
+    const HBRUSH background = backgroundBrush.Get();
+    const RECT band = LevelBand(bar);
+    const int width = WidthOf(bar);
+    FillWith(dc, {bar.left, bar.top, bar.right, band.top}, background);
+    if (!HasFader()) {
+        FillWith(dc, band, GetSysColorBrush(COLOR_3DFACE));
+        FillWith(dc, {bar.left, band.bottom, bar.right, bar.bottom}, background);
+        return;
+    }
+
+    const int coloured = FaderMath::LevelColumns(item->GetFaderPosition(), width);
+    if (item->faderBlock.enabled) {
+        const bool active = Owner().IsEntryActive(*item);
+        for (int x = 0; x < coloured; ++x) {
+            const COLORREF colour = FaderMath::ScaleColour(x, width);
+            FillColumn(dc, bar.left + x, band.top, band.bottom,
+                       active ? colour : FaderMath::GreyForm(colour));
+        }
+    } else {
+        FillWith(dc, {bar.left, band.top, bar.left + coloured, band.bottom}, GetSysColorBrush(COLOR_3DFACE));
+    }
+    FillWith(dc, {bar.left + coloured, band.top, bar.right, band.bottom}, background);
+
+    // Below the band: a row of background, then the scale's ticks at both ends and every fifth.
+    FillWith(dc, {bar.left, band.bottom, bar.right, bar.bottom}, background);
+    const COLORREF tick = GetSysColor(COLOR_WINDOWTEXT);
+    const auto drawTick = [&](int x, int rows) {
+        FillColumn(dc, bar.left + x, band.bottom + 1, std::min<LONG>(band.bottom + 1 + rows, bar.bottom),
+                   tick);
+    };
+    drawTick(0, kLongTick);
+    drawTick(width - 1, kLongTick);
+    for (int k = 1; k < kScaleDivisions; ++k) drawTick(width * k / kScaleDivisions, kShortTick);
+}
+
+void CAdjustMixer::DrawBalance(const DRAWITEMSTRUCT& draw) {
+    const HBRUSH background = backgroundBrush.Get();
+    const ItemCanvas canvas(draw, background);
+    const HDC dc = canvas.Dc();
+    const RECT bounds = canvas.Bounds();
+    const RECT band = LevelBand(bounds);
+
+    if (draw.itemState & ODS_DISABLED) {
+        // A mono entry, or the view without balance: an empty band, no marker.
+        FillWith(dc, band, GetSysColorBrush(COLOR_3DFACE));
+    } else {
+        if (!item->faderBlock.enabled) {
+            FillWith(dc, band, GetSysColorBrush(COLOR_3DFACE));
+        } else if (item->IsFaderAtZero()) {
+            FillWith(dc, band, background);
+        } else {
+            DrawBalanceHalves(dc, band, Owner().IsEntryActive(*item));
+        }
+        DrawMarker(dc, bounds, band);
+    }
+    if (draw.itemState & ODS_FOCUS) DrawFocusRect(dc, &bounds);
+    canvas.Show();
+    AfterFocusDrawing(draw);
+}
+
+// From green at the outer edges toward the volume bar's last colour at the centre; the louder
+// channel's half in full, the quieter one's faded by how much quieter it is.
+void CAdjustMixer::DrawBalanceHalves(HDC dc, const RECT& band, bool active) {
+    RECT volume{};
+    GetClientRect(Control(IDC_ROW_VOLUME), &volume);
+    const int volumeWidth = WidthOf(volume);
+    const int lastColumn = FaderMath::LevelColumns(item->GetFaderPosition(), volumeWidth) - 1;
+    const COLORREF end = FaderMath::ScaleColour(std::max(lastColumn, 0), volumeWidth);
+    const BYTE alpha = FaderMath::FadeAlpha(item->GetMinChannelValue(), item->GetMaxChannelValue(),
+                                            item->faderBlock.bounds.first);
+    const ChannelOrder order = Order();
+    const int centre = static_cast<int>(balanceCentre);
+    for (int x = 0; x < centre; ++x) {
+        COLORREF full = FaderMath::BalanceColumnColour(x, centre, end);
+        COLORREF faded = FaderMath::FadedColour(full, alpha, backgroundColour);
+        if (!active) {
+            full = FaderMath::GreyForm(full);
+            faded = FaderMath::GreyForm(faded);
+        }
+        FillColumn(dc, band.left + x, band.top, band.bottom,
+                   order == ChannelOrder::SecondLouder ? faded : full);
+        FillColumn(dc, band.right - 1 - x, band.top, band.bottom,
+                   order == ChannelOrder::FirstLouder ? faded : full);
+    }
+}
+
+CAdjustMixer::ChannelOrder CAdjustMixer::Order() const {
+    const unsigned long* first = item->faderBlock.values.GetAt(0);
+    const unsigned long* second = item->faderBlock.values.GetAt(1);
+    if (!first || !second || *first == *second) return ChannelOrder::Equal;
+    return *first > *second ? ChannelOrder::FirstLouder : ChannelOrder::SecondLouder;
+}
+
+// A blue triangle pointing down at the marker, a yellow stem through the band and a blue one
+// into the ticks.
+void CAdjustMixer::DrawMarker(HDC dc, const RECT& bounds, const RECT& band) {
+    const HBRUSH background = backgroundBrush.Get();
+    if (HasFader() && !item->IsFaderAtZero() && item->faderBlock.enabled) {
+        FillColumn(dc, band.left + static_cast<int>(balanceCentre), band.top, band.bottom, backgroundColour);
+        balanceMarker = item->GetBalanceMarker(balanceCentre);
+    }
+    FillWith(dc, {bounds.left, bounds.top, bounds.right, band.top}, background);
+    FillWith(dc, {bounds.left, band.bottom, bounds.right, bounds.bottom}, background);
+
+    const int m = static_cast<int>(balanceMarker);
+    const int size = std::max((HeightOf(band) / 3 + 3) | 1, kMinimumTriangle);
+    for (int k = 0; k < size; ++k) {
+        const int half = size - 1 - k;
+        FillRow(dc, bounds.top + k, std::max<int>(m - half, bounds.left),
+                std::min<int>(m + half, bounds.right), kMarkerBlue);
+    }
+    const COLORREF tick = GetSysColor(COLOR_WINDOWTEXT);
+    const int middle = (bounds.right - bounds.left) / 2;
+    const LONG tickBottom = std::min<LONG>(band.bottom + 1 + kLongTick, bounds.bottom);
+    for (const int x :
+         {static_cast<int>(bounds.left), middle - 1, middle + 1, static_cast<int>(bounds.right) - 1})
+        FillColumn(dc, x, band.bottom + 1, tickBottom, tick);
+    const int stemTop = bounds.top + size;
+    FillColumn(dc, m, stemTop, stemTop + kYellowStem, kMarkerYellow);
+    FillColumn(dc, m, stemTop + kYellowStem, band.bottom + kShortTick + 1, kMarkerBlue);
+}
+
+HBRUSH CAdjustMixer::OnCtlColor(HDC dc, HWND control, UINT) {
+    const auto standard = reinterpret_cast<HBRUSH>(Default());
+    if (control != Control(IDC_ROW_VALUE)) return standard;
+    // The value box follows the row's tint.
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, backgroundColour);
+    return backgroundBrush.Get();
+}
+
+void CAdjustMixer::OnSysColorChange() {
+    Default();
+    ResetBackground(GetSysColor(COLOR_WINDOW));
+}
+
+void CAdjustMixer::ResetBackground(COLORREF colour) {
+    backgroundColour = colour;
+    backgroundBrush.Reset(CreateSolidBrush(colour));
+}
+
+// Without visual styles the spin's faces take the row's background, and a wedge in the level's
+// colour stands in each arrow: it shrinks to a line at the end the position has reached.
+void CAdjustMixer::PaintSpin() {
+    const HWND spin = Control(IDC_ROW_SPIN);
+    PAINTSTRUCT paint{};
+    const HDC target = BeginPaint(spin, &paint);
+    RECT client{};
+    GetClientRect(spin, &client);
+    const int w = client.right, h = client.bottom;
+    MDC<MBitmap, MFontShell> memory(target, w, h);
+    const HDC dc = memory.MemoryDC();
+    FillRect(dc, &client, backgroundBrush.Get());
+    const HGDIOBJ previousBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNTEXT));
+    valueSpin.PaintOwn(dc);
+
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const auto findTip = [&](int firstRow, int step, auto rowIsIn, POINT fallback) {
+        for (int y = firstRow; rowIsIn(y); y += step)
+            for (int x = 2; x < w - 2; ++x)
+                if (GetPixel(dc, x, y) == text) return POINT{x, y};
+        return fallback;
+    };
+    const POINT up = findTip(
+        2, 1, [&](int y) { return y < h / 2 - 2; }, POINT{w / 2 - 1, 4});
+    const POINT down = findTip(
+        h - 3, -1, [&](int y) { return y >= h / 2 - 2; }, POINT{w / 2 - 1, h - 5});
+
+    const struct {
+        int colour;
+        HBRUSH brush;
+    } floods[] = {
+        {COLOR_BTNFACE, GetSysColorBrush(COLOR_BTNTEXT)},
+        {COLOR_BTNTEXT, GetSysColorBrush(COLOR_BTNHIGHLIGHT)},
+        {COLOR_BTNHIGHLIGHT, backgroundBrush.Get()},
+    };
+    for (const auto& flood : floods) {
+        SelectObject(dc, flood.brush);
+        for (const int y : {h / 4, 3 * h / 4})
+            ExtFloodFill(dc, 3, y, GetSysColor(flood.colour), FLOODFILLSURFACE);
+    }
+    SelectObject(dc, previousBrush);
+
+    const DWORD position = item->GetFaderPosition();
+    COLORREF full = FaderMath::WedgeColour(position);
+    if (!Owner().IsEntryActive(*item)) full = FaderMath::GreyForm(full);
+    const COLORREF soft = FaderMath::SoftColour(backgroundColour, full);
+    FillRow(dc, up.y + 1, up.x - 2, up.x + 4, full);
+    if (position != FaderMath::kMaxPosition) {
+        FillRow(dc, up.y, up.x, up.x + 4, full);
+        SetPixel(dc, up.x - 1, up.y, soft);
+        FillRow(dc, up.y - 1, up.x + 2, up.x + 4, full);
+        SetPixel(dc, up.x + 1, up.y - 1, soft);
+    }
+    FillRow(dc, down.y - 2, down.x - 4, down.x + 2, full);
+    if (position != 0) {
+        FillRow(dc, down.y - 1, down.x - 4, down.x, full);
+        SetPixel(dc, down.x + 1, down.y - 1, soft);
+        FillRow(dc, down.y, down.x - 4, down.x - 2, full);
+        SetPixel(dc, down.x - 1, down.y, soft);
+    }
+    BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    EndPaint(spin, &paint);
+}
+
+BOOL CAdjustMixer::ValueSpin::Attach(HWND spin) {
+    ownProcedure_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(spin, GWLP_WNDPROC));
+    return SubclassWindow(spin);
+}
+
+void CAdjustMixer::ValueSpin::PaintOwn(HDC dc) {
+    CallWindowProcW(ownProcedure_, GetSafeHwnd(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+}
+
+BOOL CAdjustMixer::ValueSpin::OnEraseBkgnd(HDC) {
+    return TRUE;
+}
+
+void CAdjustMixer::ValueSpin::OnPaint() {
+    if (row_.themedControls) {
+        Default();
+    } else {
+        row_.PaintSpin();
+    }
+}
+
+const MessageMap& CAdjustMixer::ValueSpin::GetMessageMap() const {
+    static constexpr MessageEntry entries[] = {
+        route::Message<WM_ERASEBKGND, &ValueSpin::OnEraseBkgnd>,
+        route::Message<WM_PAINT, &ValueSpin::OnPaint>,
+    };
+    static const MessageMap map(entries, CWnd::GetMessageMap());
+    return map;
+}
+
+BOOL CAdjustMixer::OwnerDrawnControl::OnEraseBkgnd(HDC) {
+    return TRUE;
+}
+
+const MessageMap& CAdjustMixer::OwnerDrawnControl::GetMessageMap() const {
+    static constexpr MessageEntry entries[] = {
+        route::Message<WM_ERASEBKGND, &OwnerDrawnControl::OnEraseBkgnd>,
+    };
+    static const MessageMap map(entries, CWnd::GetMessageMap());
+    return map;
+}
