@@ -150,7 +150,10 @@ private:
     CAdjustMixer* RowOf(const MixerItem& item);
 
     // Layout and scrolling
-    void LayoutRows(EntryColumns& columns);
+    // Lays every row out under the header's columns, as wide as the client area.
+    void LayoutRows();
+    // The rows again as wide as the client area, when a scroll bar came or went.
+    void FitRowsToWidth();
     void ResetScrollBar();
     int ClampPosition(int position, int maximum, int page) const;
     void PlaceRowsFrom(int position);
@@ -184,4 +187,7 @@ private:
     MList<RowGroup> groups;
     bool rebuildWaiting = false; // a rebuild waits for a row's menu or drag to end
     bool rebuildPosted = false;  // the line has been asked to rebuild this window
+    EntryColumns layoutColumns;  // the header's columns in client coordinates, with the rows' results
+    int layoutWidth = 0;         // the client width the rows were laid out for; 0 before
+    bool sizing = false;         // OnSize is running
 };

@@ -53,6 +53,7 @@ BOOL CDestinationLineEntries::OnInitDialog() {
     SetWindowContextHelpId(*this, kEntriesHelpId);
     rebuildPosted = false;
     openRowMenu = nullptr; // the rows of an earlier window are gone with their menus
+    layoutWidth = 0;
     bool built = false;
     try {
         built = BuildEntries();

@@ -26,6 +26,12 @@ RECT RectIn(HWND parent, HWND window) {
     return rect;
 }
 
+int ClientWidth(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.right;
+}
+
 int ClientHeight(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
@@ -75,35 +81,53 @@ MStringEx<wchar_t> CDestinationLineEntries::CreateEntriesWindow(CWnd& line, Entr
     POINT clientCorner{0, 0};
     ClientToScreen(*this, &clientCorner);
     const int border = clientCorner.x - areaCorner.x;
-    EntryColumns inside = columns;
-    inside.labelLeft -= border;
-    inside.switchLeft -= border;
-    inside.numberLeft -= border;
-    LayoutRows(inside);
-    columns.numberWidth = inside.numberWidth;
-    columns.balanceWidth = inside.balanceWidth;
-    columns.balanceLeft = inside.balanceLeft + border;
+    layoutColumns = columns;
+    layoutColumns.labelLeft -= border;
+    layoutColumns.switchLeft -= border;
+    layoutColumns.numberLeft -= border;
+    LayoutRows();
     ResetScrollBar();
+    // The scroll bar that came or went changed the room for the rows.
+    if (ClientWidth(*this) != layoutWidth) {
+        LayoutRows();
+        ResetScrollBar();
+    }
+    columns.numberWidth = layoutColumns.numberWidth;
+    columns.balanceWidth = layoutColumns.balanceWidth;
+    columns.balanceLeft = layoutColumns.balanceLeft + border;
     return destinationName;
 }
 
-void CDestinationLineEntries::LayoutRows(EntryColumns& columns) {
-    RECT client{};
-    GetClientRect(*this, &client);
+void CDestinationLineEntries::LayoutRows() {
+    layoutWidth = ClientWidth(*this);
     int y = 0;
     int shown = 0;
     for (CAdjustMixer* row : displayRows) {
+        EntryColumns& columns = layoutColumns;
         const int height = row->LayoutControls(columns.labelLeft, columns.switchLeft, columns.switchWidth,
-                                               columns.numberLeft, client.right, columns.numberWidth,
+                                               columns.numberLeft, layoutWidth, columns.numberWidth,
                                                columns.balanceLeft, columns.balanceWidth);
         entryHeight = height;
-        MoveWindow(*row, 0, y, client.right, height, TRUE);
+        MoveWindow(*row, 0, y, layoutWidth, height, TRUE);
         y += height;
         if (shown == 0) oneEntryHeight = y;
         if (shown <= 1) twoEntriesHeight = y;
         ++shown;
     }
     contentHeight = y;
+}
+
+void CDestinationLineEntries::FitRowsToWidth() {
+    const int width = ClientWidth(*this);
+    if (layoutWidth == 0 || width == layoutWidth) return;
+    layoutWidth = width;
+    EntryColumns& columns = layoutColumns;
+    for (CAdjustMixer* row : displayRows) {
+        const RECT rect = RectIn(*this, *row);
+        row->LayoutControls(columns.labelLeft, columns.switchLeft, columns.switchWidth, columns.numberLeft,
+                            width, columns.numberWidth, columns.balanceLeft, columns.balanceWidth);
+        MoveWindow(*row, rect.left, rect.top, width, entryHeight, FALSE);
+    }
 }
 
 void CDestinationLineEntries::ResetScrollBar() {
@@ -137,7 +161,9 @@ void CDestinationLineEntries::PlaceRowsFrom(int position) {
 
 void CDestinationLineEntries::OnSize(UINT, int, int height) {
     Default();
-    if (rows.IsEmpty()) return;
+    // Showing or hiding the scroll bar below sizes the window once more.
+    if (rows.IsEmpty() || sizing) return;
+    sizing = true;
     SCROLLINFO info = ReadScrollBar(*this);
     const int oldPage = static_cast<int>(info.nPage);
     const bool shrinking = oldPage > height;
@@ -163,10 +189,12 @@ void CDestinationLineEntries::OnSize(UINT, int, int height) {
             position = position + (bottom - height);
         position = ClampPosition(position, info.nMax, height);
     }
-    PlaceRowsFrom(position);
     info.fMask = SIF_ALL;
     info.nPos = position;
     SetScrollInfo(*this, SB_VERT, &info, TRUE);
+    FitRowsToWidth();
+    PlaceRowsFrom(position);
+    sizing = false;
 }
 
 void CDestinationLineEntries::OnVScroll(UINT code, UINT thumb, HWND) {

@@ -45,6 +45,12 @@ int ClientHeight(HWND window) {
     return client.bottom;
 }
 
+int WindowHeightOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.bottom - rect.top;
+}
+
 // The down arrow of a window's vertical scroll bar, in its client coordinates.
 POINT DownArrow(HWND window) {
     RECT client{};
@@ -128,10 +134,11 @@ TEST_CASE("a click on a row that is cut off scrolls it into view and tints it; a
     const HWND cutName = cut->GetDlgItem(IDC_ROW_NAME);
     const WindowPixels before = CapturePixels(*cut);
     ClickAt(cutName, POINT{2, 2});
-    CHECK(PumpUntil([&] { return RectInEntries(line, *cut).bottom == page; }));
+    // Read before the tint's timer can run out.
+    const WindowPixels tinted = ScreenPixels(*cut);
+    CHECK(RectInEntries(line, *cut).bottom == page);
     CHECK(ScrollBar(entries).nPos > 1);
     // The tint shows at the row's left margin.
-    const WindowPixels tinted = CapturePixels(*cut);
     CHECK(tinted.At(1, 1) != before.At(1, 1));
     CHECK(tinted.At(1, 1) != GetSysColor(COLOR_WINDOW));
 }
@@ -291,4 +298,33 @@ TEST_CASE("the view places the rows, and a drag ends when the main window asks")
     entries.CancelModes();
     CHECK(GetCapture() == nullptr);
     ReleaseLeftAt(bar, CentreOf(bar));
+}
+
+TEST_CASE("the rows stay as wide as the room the scroll bar leaves them") {
+    SimCardControl card;
+    card.LoadCard(TwelveSources());
+    TestHost host;
+    TestLine line(host, 0, 0, 100);
+    CDestinationLineEntries& entries = line.Entries();
+    const int rowHeight = entries.EntryHeight();
+    const auto rightEdges = [&] {
+        std::vector<int> edges;
+        for (const CAdjustMixer* row : line.Rows()) {
+            RECT balance{};
+            GetWindowRect(row->GetDlgItem(IDC_ROW_BALANCE), &balance);
+            MapWindowPoints(nullptr, entries, reinterpret_cast<POINT*>(&balance), 2);
+            edges.push_back(balance.right);
+        }
+        return edges;
+    };
+    RECT client{};
+    GetClientRect(entries, &client);
+    CHECK(rightEdges() == std::vector<int>(12, client.right));
+
+    // Room for every row: the scroll bar goes, and the rows take its place.
+    line.SetEntriesHeight(13 * rowHeight + 8);
+    GetClientRect(entries, &client);
+    CHECK(rightEdges() == std::vector<int>(12, client.right));
+    CHECK(entries.EntryHeight() == rowHeight);
+    CHECK(WindowHeightOf(*line.Rows().front()) == rowHeight);
 }

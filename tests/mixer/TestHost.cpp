@@ -533,6 +533,10 @@ POINT CentreOf(HWND window) {
 WindowPixels CapturePixels(HWND window) {
     PumpPending();
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return ScreenPixels(window);
+}
+
+WindowPixels ScreenPixels(HWND window) {
     WindowPixels result;
     const RECT rect = WindowRectOf(window);
     result.width = rect.right - rect.left;

@@ -219,6 +219,9 @@ struct WindowPixels {
 
     COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+// After what is waiting has been dispatched and painted.
 WindowPixels CapturePixels(HWND window);
+// As the screen shows the window now, dispatching nothing: no timer can end what is shown.
+WindowPixels ScreenPixels(HWND window);
 // Writes what the window shows to a 24-bit BMP, for a person to look at.
 bool SaveWindowPicture(HWND window, const wchar_t* path);
