@@ -114,6 +114,8 @@ private:
     // Building
     bool BuildEntries();
     bool BuildSourcesMode(const MIXERLINEW& destination);
+    // The records of the destination's own line and of each of its sources, in driver order.
+    bool CollectSources(const MIXERLINEW& destination, MList<MixerItem>& items);
     bool BuildListMode(const MIXERLINEW& destination, const std::vector<MIXERCONTROLW>& controls);
     Collected CollectLineItems(MixerItem* parent, unsigned long lineId, MList<MixerItem>& items, bool labels);
     // A switch's values; one whose channels disagree is turned off in the mixer and read as off.
@@ -135,6 +137,9 @@ private:
     bool RereadFader(MixerItem& record);
     bool RereadSwitch(MixerItem& record);
     void RereadListDestination();
+    void RereadSourcesDestination();
+    // Every row takes the fresh record at its place, or the rows no longer fit.
+    void TakeFreshRecords(MList<MixerItem>& fresh);
     bool RereadLine(unsigned long lineId);
     // Asks the line to rebuild the area, once, and not while a row tracks a menu or a drag.
     void RequestRebuild();
@@ -178,9 +183,10 @@ private:
     const unsigned long* destinationIndex;
     HMENU openRowMenu{}; // the value menu one of the rows has open
     bool themedControls = false;
-    Pair<unsigned long, unsigned long> lineIds{0, 0}; // list mode: destination line id, selector control id
-    MList<CAdjustMixer> rows;                         // creation order; owns the rows
-    MList<CAdjustMixer*> displayRows;                 // display order
+    Pair<unsigned long, unsigned long> lineIds{0,
+                                               0}; // the destination's line id; list mode: the selector's id
+    MList<CAdjustMixer> rows;                      // creation order; owns the rows
+    MList<CAdjustMixer*> displayRows;              // display order
     MList<Pair<unsigned long, unsigned short>> usage; // control id to use count; stays empty
     MList<CAdjustMixer*> listItemRows;                // list mode: one per selector item, in item order
     MList<CAdjustMixer*> destinationRows;             // list mode: the destination's own rows

@@ -79,22 +79,27 @@ bool CDestinationLineEntries::BuildEntries() {
     std::vector<MIXERCONTROLW> controls;
     const bool controlsRead = Device().LineControls(destination, controls);
     *listMode = controlsRead && FirstListControl(controls) ? 0 : 1;
+    lineIds.first = destination.dwLineID;
     return IsListMode() ? BuildListMode(destination, controls) : BuildSourcesMode(destination);
 }
 
 bool CDestinationLineEntries::BuildSourcesMode(const MIXERLINEW& destination) {
-    const auto addLine = [&](const MIXERLINEW& line) {
-        if (line.cControls == 0) return true;
-        MList<MixerItem> items;
-        if (CollectLineItems(nullptr, line.dwLineID, items, false) == Collected::Failed) return false;
-        AddRows(items, nullptr);
-        return true;
+    MList<MixerItem> items;
+    if (!CollectSources(destination, items)) return false;
+    AddRows(items, nullptr);
+    return true;
+}
+
+bool CDestinationLineEntries::CollectSources(const MIXERLINEW& destination, MList<MixerItem>& items) {
+    const auto collect = [&](const MIXERLINEW& line) {
+        return line.cControls == 0 ||
+               CollectLineItems(nullptr, line.dwLineID, items, false) != Collected::Failed;
     };
     // The destination itself first, then each source that can be read.
-    if (!addLine(destination)) return false;
+    if (!collect(destination)) return false;
     for (DWORD source = 0; source < destination.cConnections; ++source) {
         MIXERLINEW line;
-        if (Device().SourceLine(*destinationIndex, source, line) && !addLine(line)) return false;
+        if (Device().SourceLine(*destinationIndex, source, line) && !collect(line)) return false;
     }
     return true;
 }
@@ -107,7 +112,6 @@ bool CDestinationLineEntries::BuildListMode(const MIXERLINEW& destination,
         if (CollectLineItems(nullptr, destination.dwLineID, items, true) == Collected::Failed) return false;
         AddRows(items, &destinationRows);
     }
-    lineIds.first = destination.dwLineID;
 
     // Further selectors are not shown.
     const MIXERCONTROLW& list = *FirstListControl(controls);
@@ -175,8 +179,10 @@ CDestinationLineEntries::Collected CDestinationLineEntries::CollectLineItems(Mix
     }
     if (main->name.IsEmpty()) main->name = line.szName;
 
+    // Only what this line gave counts: the list may hold the records of lines before it.
     bool useful = main->HasFader() || main->HasSwitchControl();
-    for (const MixerItem& item : items) useful = useful || item.HasFader() || item.HasSwitchControl();
+    for (std::uint32_t i = firstNew; i < items.GetCount(); ++i)
+        useful = useful || items.GetAt(i)->HasFader() || items.GetAt(i)->HasSwitchControl();
     if (useful) return Collected::Entries;
     // A line with nothing to adjust (a meter only, say) is passed by like a line without controls.
     while (items.GetCount() > firstNew) items.RemoveTail();

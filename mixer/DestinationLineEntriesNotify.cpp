@@ -101,8 +101,8 @@ bool CDestinationLineEntries::RereadSwitch(MixerItem& record) {
 LRESULT CDestinationLineEntries::OnMixerLineChange(WPARAM, LPARAM lineIdParameter) {
     const auto lineId = static_cast<unsigned long>(lineIdParameter);
     try {
-        if (IsListMode() && lineId == lineIds.first)
-            RereadListDestination();
+        if (lineId == lineIds.first)
+            IsListMode() ? RereadListDestination() : RereadSourcesDestination();
         else if (!RereadLine(lineId))
             throw RecreateLineException{};
     } catch (const RecreateLineException&) {
@@ -142,9 +142,22 @@ void CDestinationLineEntries::RereadListDestination() {
     }
     // The rebuild makes the pick unique.
     if (selector.IsSingleSelect() && selector.PickedCount() != 1) throw RecreateLineException{};
-    if (fresh.GetCount() != rows.GetCount() || selector.ItemCount() != listItemRows.GetCount())
-        throw RecreateLineException{};
+    if (selector.ItemCount() != listItemRows.GetCount()) throw RecreateLineException{};
+    TakeFreshRecords(fresh);
+}
 
+void CDestinationLineEntries::RereadSourcesDestination() {
+    // A destination changes when sources come or go: all its lines are read again.
+    MIXERLINEW destination;
+    MList<MixerItem> fresh;
+    if (!Device().LineById(lineIds.first, destination) || !(destinationName == destination.szName) ||
+        !CollectSources(destination, fresh))
+        throw RecreateLineException{};
+    TakeFreshRecords(fresh);
+}
+
+void CDestinationLineEntries::TakeFreshRecords(MList<MixerItem>& fresh) {
+    if (fresh.GetCount() != rows.GetCount()) throw RecreateLineException{};
     for (CAdjustMixer& row : rows) {
         std::unique_ptr<MixerItem> record = fresh.RemoveHead();
         if (!IsSameEntry(row.Item(), *record)) throw RecreateLineException{};

@@ -140,6 +140,22 @@ TEST_CASE("a line change re-reads only that line's rows, and rebuilds when they 
     card.ClearFaults();
 }
 
+TEST_CASE("a source added to a playback destination shows up; a destination that still fits keeps its rows") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    TestHost host;
+    TestLine line(host, 0, 0);
+    const MixerItem* master = &line.Row(L"Master Volume").Item();
+
+    card.Notify(0, MM_MIXM_LINE_CHANGE, card.Line(0, L"master"));
+    CHECK(PumpUntil([&] { return &line.Row(L"Master Volume").Item() != master; }));
+    CHECK(line.rebuilds == 0);
+
+    card.AddLine(0, card.Line(0, L"master"), L"source aux \"Aux\" type=auxiliary\n  volume = 1000\n");
+    CHECK(PumpUntil([&] { return line.rebuilds == 1; }));
+    CHECK(line.RowNames().back() == L"Aux");
+}
+
 TEST_CASE("a control that cannot be read again is not shown with stale values: the line rebuilds") {
     SimCardControl card;
     card.LoadBuiltInCard();
