@@ -13,6 +13,18 @@ void Keep(std::exception_ptr exception) noexcept;
 
 bool IsPending() noexcept;
 
+// For procedures that the system calls: runs `body` and returns its result, or keeps what it
+// throws and returns `fallback`.
+template <class Body, class Result>
+Result Guard(Body&& body, Result fallback) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        Keep(std::current_exception());
+        return fallback;
+    }
+}
+
 // The waiting exception, or null; it no longer waits.
 std::exception_ptr Take() noexcept;
 

@@ -1,6 +1,5 @@
 #include "framework/Wnd.h"
 
-#include <exception>
 #include <utility>
 
 #include "framework/ExceptionRelay.h"
@@ -192,13 +191,8 @@ LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,
 LRESULT CWnd::Dispatch(CWnd& object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DispatchFrame frame{window, message, wParam, lParam, object.dispatch_};
     object.dispatch_ = &frame;
-    LRESULT result = 0;
-    try {
-        result = object.WindowProc(message, wParam, lParam);
-    } catch (...) {
-        ExceptionRelay::Keep(std::current_exception());
-        result = ResultAfterException(message);
-    }
+    const LRESULT result = ExceptionRelay::Guard([&] { return object.WindowProc(message, wParam, lParam); },
+                                                 ResultAfterException(message));
     if (!frame.objectGone) object.dispatch_ = frame.outer;
     return result;
 }

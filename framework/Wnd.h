@@ -8,7 +8,8 @@
 // becomes 0) or when the object is destroyed first, which destroys its window as well. An object
 // may be destroyed while one of its handlers is still on the stack, for example from a nested
 // menu loop: the framework no longer touches it once that handler returns, but the handler
-// itself must not use its object after such a loop.
+// itself must not use its object after such a loop. WM_NCDESTROY goes to the window's own
+// procedure only, never to a handler.
 #include <windows.h>
 
 #include "framework/MessageMap.h"

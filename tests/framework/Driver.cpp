@@ -1,6 +1,5 @@
 #include "tests/framework/Driver.h"
 
-#include <exception>
 #include <utility>
 
 #include "framework/ExceptionRelay.h"
@@ -123,12 +122,15 @@ Script::~Script() {
 // Called by the system: what a step throws goes out of the modal loop that runs the script.
 void CALLBACK Script::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!running || running->timer_ != timer || running->running_) return;
-    try {
-        running->Advance();
-    } catch (...) {
+    const bool advanced = ExceptionRelay::Guard(
+        [] {
+            running->Advance();
+            return true;
+        },
+        false);
+    if (!advanced) {
         running->running_ = false;
         KillTimer(nullptr, timer);
-        ExceptionRelay::Keep(std::current_exception());
     }
 }
 
