@@ -12,12 +12,12 @@ namespace {
 // The dialog that CreateFromTemplate is creating, until its window's first message.
 thread_local CDialog* creatingDialog = nullptr;
 
+// Templates may hold any of the common controls.
 void EnsureCommonControls() noexcept {
-    static const bool registered = [] {
+    [[maybe_unused]] static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         return InitCommonControlsEx(&controls) != FALSE;
     }();
-    static_cast<void>(registered);
 }
 
 template <class T>
@@ -38,7 +38,7 @@ private:
 // hidden first, so that activation can return to the enabled owner, and then destroyed.
 class ModalSession {
 public:
-    ModalSession(HWND owner) noexcept : owner_(owner) {
+    explicit ModalSession(HWND owner) noexcept : owner_(owner) {
         if (owner_ && IsWindowEnabled(owner_)) {
             EnableWindow(owner_, FALSE);
             ownerDisabled_ = true;

@@ -69,3 +69,37 @@ TEST_CASE("a window takes one object at a time, and its destruction frees the ob
     CHECK(first.GetSafeHwnd() == nullptr);
     CHECK(dialog.GetSafeHwnd() == nullptr);
 }
+
+namespace {
+
+// A procedure put in front of ours by other code, as a control library might.
+WNDPROC behindForeign = nullptr;
+int foreignMessages = 0;
+LRESULT CALLBACK ForeignProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR) ++foreignMessages;
+    return CallWindowProcW(behindForeign, window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_CASE("an object given up under a procedure put in front of it leaves the chain working") {
+    CDialog dialog(IDD_ROUTING);
+    REQUIRE(dialog.Create(IDD_ROUTING));
+    Activate(dialog);
+    const HWND edit = dialog.GetDlgItem(IDC_EDIT);
+    NoXEdit filter;
+    REQUIRE(filter.SubclassWindow(edit));
+    behindForeign = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProcedure)));
+
+    CHECK(filter.UnsubclassWindow() == edit);
+    CHECK(GetWindowLongPtrW(edit, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ForeignProcedure));
+    NoXEdit late;
+    CHECK_FALSE(late.SubclassWindow(edit)); // ours is no longer in front
+
+    Click(edit);
+    Type(L"xy");
+    CHECK(PumpUntil([&] { return TextOf(edit) == L"xy"; }));
+    CHECK(foreignMessages == 2);
+    CHECK(filter.refused == 0);
+}
