@@ -1,6 +1,9 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <span>
 
 #include "framework/Dialog.h"
 #include "tests/framework/Driver.h"
@@ -9,6 +12,30 @@
 using namespace Driver;
 
 namespace {
+
+// Deleted objects of a class derived from this keep their memory, filled with a pattern, so that
+// a write into an object after its deletion shows.
+class KeptAfterDelete {
+public:
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* memory, std::size_t size) {
+        std::memset(memory, kPattern, size);
+        kept = {static_cast<unsigned char*>(memory), size};
+    }
+    // Whether the memory of the last deleted object still holds the pattern; then frees it.
+    static bool UntouchedSinceDelete() {
+        const bool untouched = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char byte) {
+            return byte == kPattern;
+        });
+        ::operator delete(kept.data());
+        kept = {};
+        return untouched;
+    }
+
+private:
+    static constexpr unsigned char kPattern = 0xDD;
+    static inline std::span<unsigned char> kept;
+};
 
 // Opens a popup menu from its handler and waits in the menu's loop.
 void TrackMenuAt(HWND owner, bool& menuOpen) {
@@ -24,7 +51,7 @@ void TrackMenuAt(HWND owner, bool& menuOpen) {
 }
 
 // A dialog that opens a menu when Apply is clicked.
-class MenuDialog : public CDialog {
+class MenuDialog : public CDialog, public KeptAfterDelete {
 public:
     MenuDialog(bool& menuOpen, bool& returned)
         : CDialog(IDD_ROUTING), menuOpen_(menuOpen), returned_(returned) {}
@@ -51,7 +78,7 @@ private:
 };
 
 // A button that opens a menu on a right click.
-class MenuButton : public CWnd {
+class MenuButton : public CWnd, public KeptAfterDelete {
 public:
     MenuButton(bool& menuOpen, bool& returned) : menuOpen_(menuOpen), returned_(returned) {}
 
@@ -94,6 +121,7 @@ TEST_CASE("a window object may be deleted while its handler waits in a menu loop
         Click(GetDlgItem(window, IDC_APPLY));
         CHECK(PumpUntil([&] { return returned; }));
         CHECK(deleteInMenu.Completed());
+        CHECK(KeptAfterDelete::UntouchedSinceDelete());
         CHECK_FALSE(IsWindow(window));
         CHECK(CWnd::FromHandle(window) == nullptr);
     }
@@ -112,6 +140,7 @@ TEST_CASE("a window object may be deleted while its handler waits in a menu loop
         RightClick(button);
         CHECK(PumpUntil([&] { return returned; }));
         CHECK(deleteInMenu.Completed());
+        CHECK(KeptAfterDelete::UntouchedSinceDelete());
         CHECK_FALSE(IsWindow(button));
         CHECK(IsWindow(dialog));
 
