@@ -24,6 +24,7 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::Run() {
+    running_ = true;
     MSG message;
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -34,6 +35,7 @@ int CWinApp::Run() {
         if (got == -1) break;
         ProcessMessage(message);
     }
+    running_ = false;
     return ExitInstance();
 }
 
@@ -55,6 +57,11 @@ void CWinApp::ProcessMessage(MSG& message) {
         DispatchMessageW(&message);
     }
     ExceptionRelay::RethrowPending();
+}
+
+void CWinApp::OnMainWindowDestroyed() noexcept {
+    mainWindow_ = nullptr;
+    if (running_) PostQuitMessage(0);
 }
 
 int CWinApp::Main(HINSTANCE instance, int showCommand) {

@@ -1,8 +1,10 @@
 #pragma once
 // CWinApp: the program's one application object, constructed as a global before the entry
 // point runs. The entry point (wWinMain, in this layer) calls InitInstance; when that returns
-// TRUE, Run pumps messages until WM_QUIT, which the destruction of the main window posts; the
-// program's exit code is what ExitInstance returns.
+// TRUE, Run pumps messages until WM_QUIT, which the destruction of the main window posts while
+// Run runs; the program's exit code is what ExitInstance returns. A main window run modally
+// from InitInstance posts no WM_QUIT when it is destroyed, so message boxes shown afterwards
+// stay on screen.
 #include <windows.h>
 
 class CWnd;
@@ -39,7 +41,11 @@ public:
     int Main(HINSTANCE instance, int showCommand);
 
 private:
+    friend class CWnd;
+    void OnMainWindowDestroyed() noexcept;
+
     CWnd* mainWindow_ = nullptr;
+    bool running_ = false;
     HINSTANCE instance_{};
     int showCommand_ = SW_SHOWDEFAULT;
     int exitCode_ = 0;

@@ -198,7 +198,7 @@ LRESULT CWnd::Dispatch(CWnd& object, HWND window, UINT message, WPARAM wParam, L
 }
 
 // The window's own procedure gets WM_NCDESTROY unconditionally: controls free their data there.
-// Then the binding ends, and the application's main window ends the program's message loop.
+// Then the binding ends; the application's main window ends the application's message loop.
 LRESULT CWnd::LastMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallOwnProcedure(window, WM_NCDESTROY, wParam, lParam);
     CWnd* const object = FromHandle(window);
@@ -207,10 +207,7 @@ LRESULT CWnd::LastMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     if (object) {
         object->hwnd_ = nullptr;
         CWinApp* const app = CWinApp::Current();
-        if (app && app->GetMainWnd() == object) {
-            app->SetMainWnd(nullptr);
-            PostQuitMessage(0);
-        }
+        if (app && app->GetMainWnd() == object) app->OnMainWindowDestroyed();
     }
     return result;
 }

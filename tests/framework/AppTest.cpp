@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+
 namespace {
 
 // Starts the small program beside this test program and returns its exit code.
@@ -38,4 +41,15 @@ TEST_CASE("the entry point runs the application object") {
     SUBCASE("a start-up that declines ends the program at once") {
         CHECK(RunProbeApp(L"decline") == 7);
     }
+}
+
+TEST_CASE("a main window destroyed outside the application's loop posts no WM_QUIT") {
+    CWinApp app;
+    CWnd window;
+    REQUIRE(window.CreateEx(0, nullptr, L"Main", WS_POPUP, RECT{0, 0, 50, 50}, nullptr));
+    app.SetMainWnd(&window);
+    window.DestroyWindow();
+    CHECK(app.GetMainWnd() == nullptr);
+    MSG message;
+    CHECK_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
