@@ -34,7 +34,8 @@ struct MessageEntry {
     enum class Kind : unsigned char {
         Message,    // a message from `first` to `last`
         Registered, // the message whose number `registered` points to
-        Command,    // WM_COMMAND from a menu, an accelerator or a button click, ids `first` to `last`
+        Command,    // WM_COMMAND from a menu, an accelerator or notification 0 of a control, ids `first` to
+                    // `last`
         Control,    // WM_COMMAND with notification `code` from control `first`
         Notify,     // WM_NOTIFY with notification `code` from control `first`
     };
@@ -222,7 +223,7 @@ inline constexpr MessageEntry Message = MessageMapDetail::MessageEntryFor<Msg, H
 template <const UINT* Id, auto Handler>
 inline constexpr MessageEntry Registered = MessageMapDetail::RegisteredFor<Id, Handler>();
 
-// A menu or accelerator command, or the click of a button: void ().
+// A menu or accelerator command, or notification 0 of a control (BN_CLICKED, STN_CLICKED): void ().
 template <UINT Id, auto Handler>
 inline constexpr MessageEntry Command = MessageMapDetail::CommandFor<Id, Id, Handler>();
 
