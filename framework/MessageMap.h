@@ -34,8 +34,7 @@ struct MessageEntry {
     enum class Kind : unsigned char {
         Message,    // a message from `first` to `last`
         Registered, // the message whose number `registered` points to
-        Command,    // WM_COMMAND from a menu, an accelerator or notification 0 of a control, ids `first` to
-                    // `last`
+        Command,    // WM_COMMAND of ids `first` to `last`: menus, accelerators, notification 0
         Control,    // WM_COMMAND with notification `code` from control `first`
         Notify,     // WM_NOTIFY with notification `code` from control `first`
     };
