@@ -52,7 +52,9 @@ public:
     }
     MHandle(const MHandle&) = delete;
     MHandle& operator=(const MHandle&) = delete;
-    ~MHandle() override { Close(); }
+    // Only this class's own Close can run here: the destructor of a class derived from MHandle
+    // has already run, and a reference never closes.
+    ~MHandle() override { MHandle::Close(); }
 
     // Closes a valid handle and leaves INVALID_HANDLE_VALUE; a handle of 0 stays 0.
     void Close() noexcept override {
