@@ -512,7 +512,10 @@ public:
     HandleMemory() noexcept = default;
     HandleMemory(const HandleMemory& other) : MAtom<T>() { Assign(other); }
     HandleMemory(HandleMemory&& other) noexcept { ExchangeStorage(other); }
-    HandleMemory& operator=(const HandleMemory& other) { return Assign(other); }
+    HandleMemory& operator=(const HandleMemory& other) {
+        if (this != &other) Assign(other);
+        return *this;
+    }
     HandleMemory& operator=(HandleMemory&& other) noexcept {
         ExchangeStorage(other);
         return *this;
