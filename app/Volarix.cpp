@@ -59,12 +59,16 @@ CVolarixApp::CVolarixApp()
     : menuSemaphore(CreateSemaphoreW(nullptr, 1, 1, nullptr)),
       serverName(Text::LoadResourceString(IDS_SERVER_NAME)), comResult_(E_FAIL),
       prematureQuitReason_(IDS_QUIT_REASON_UNKNOWN) {
-    ReadStartOptions();
+    const LaunchOptions options = ParseLaunchOptions(Text(GetCommandLineW()));
+    placeAtCursor = options.placeAtCursor;
+    autoExit = options.autoExit;
+    autoExitDelayMs = options.autoExitDelayMs;
     comResult_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     if (SUCCEEDED(comResult_))
         CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
                              RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
-    SettleHomeFolder();
+    homeFolder = HomeFolderFrom(options.homeFolder);
+    SetCurrentDirectoryW(homeFolder.Text());
     const Gdiplus::GdiplusStartupInput gdiplusInput;
     Gdiplus::GdiplusStartup(&gdiplusToken_, &gdiplusInput, nullptr);
     SetHelpFileNameFormat(IDS_HELP_FILE_FORMAT);
@@ -76,23 +80,24 @@ CVolarixApp::~CVolarixApp() {
     if (SUCCEEDED(comResult_)) CoUninitialize();
 }
 
-void CVolarixApp::ReadStartOptions() {
+LaunchOptions ParseLaunchOptions(const MStringEx<wchar_t>& commandLine) {
     using Label = CommandLine::CommandLabel;
-    const CommandLine options{Text(GetCommandLineW())};
-    homeFolder = options.GetValue(Label::HomeFolder);
-    placeAtCursor = options.GetValue(Label::Placement).EqualsNoCase(CommandLine::kPlaceAtCursor);
-    autoExit = options.GetValue(Label::ExitMode).EqualsNoCase(CommandLine::kExitAuto);
-    // wcstoul stops at the first non-digit, so "5s" is five seconds; anything outside 1 to 9
-    // (a sign and a value too large for 32 bits included) gives the default.
-    const Text seconds = options.GetValue(Label::AutoExitSeconds);
-    const unsigned long value = std::wcstoul(seconds.Text(), nullptr, 10);
-    autoExitDelayMs = value >= 1 && value <= 9 ? static_cast<DWORD>(value) * 1000 : 3000;
+    const CommandLine parsed(commandLine);
+    LaunchOptions options;
+    options.homeFolder = parsed.GetValue(Label::HomeFolder);
+    options.placeAtCursor = parsed.GetValue(Label::Placement).EqualsNoCase(CommandLine::kPlaceAtCursor);
+    options.autoExit = parsed.GetValue(Label::ExitMode).EqualsNoCase(CommandLine::kExitAuto);
+    // wcstoul stops at the first non-digit, so "5s" is five seconds; anything outside 1 to 9 (a
+    // sign and a value too large for 32 bits included) gives the default.
+    const unsigned long seconds = std::wcstoul(parsed.GetValue(Label::AutoExitSeconds).Text(), nullptr, 10);
+    if (seconds >= 1 && seconds <= 9) options.autoExitDelayMs = static_cast<DWORD>(seconds) * 1000;
+    return options;
 }
 
-void CVolarixApp::SettleHomeFolder() {
-    if (homeFolder.IsEmpty()) homeFolder = GetModulePath().LeftOfLast(L'\\');
-    if (homeFolder.IsEmpty() || homeFolder.At(homeFolder.Length() - 1) != L'\\') homeFolder.AppendBackslash();
-    SetCurrentDirectoryW(homeFolder.Text());
+MStringEx<wchar_t> HomeFolderFrom(const MStringEx<wchar_t>& given) {
+    Text folder = given.IsEmpty() ? GetModulePath().LeftOfLast(L'\\') : given;
+    if (folder.IsEmpty() || folder.At(folder.Length() - 1) != L'\\') folder.AppendBackslash();
+    return folder;
 }
 
 MStringEx<wchar_t> CVolarixApp::GetMajorVersion() const {

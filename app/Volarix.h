@@ -24,6 +24,17 @@
 class CDialog;
 class VXUserMsgDlg;
 
+// The options of a start, as its command line gives them.
+struct LaunchOptions {
+    MStringEx<wchar_t> homeFolder; // /P:, empty when not given
+    bool placeAtCursor = false;    // /O: "Cursor"
+    bool autoExit = false;         // /E: "Auto"
+    DWORD autoExitDelayMs = 3000;  // /D: 1 to 9 seconds
+};
+[[nodiscard]] LaunchOptions ParseLaunchOptions(const MStringEx<wchar_t>& commandLine);
+// The folder the program works in: the given one, or the executable's; with a trailing backslash.
+[[nodiscard]] MStringEx<wchar_t> HomeFolderFrom(const MStringEx<wchar_t>& given);
+
 class CVolarixApp final : public CWinApp {
 public:
     // Raised by a fatal failure while the mixer panes are built; the reason is kept in the
@@ -117,8 +128,6 @@ public:
     HHOOK keyboardHook = nullptr;
 
 private:
-    void ReadStartOptions();
-    void SettleHomeFolder();
     BOOL Start();
     void EnforceCompatibilityLayer();
     void RunMainWindow();

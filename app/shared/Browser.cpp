@@ -1,7 +1,5 @@
 #include "app/shared/Browser.h"
 
-#include <shellapi.h>
-
 #include <string_view>
 
 #include "app/shared/RegistryKey.h"

@@ -2,6 +2,8 @@
 // Opening a web page in the user's default browser.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <optional>
 
 #include "library/String.h"

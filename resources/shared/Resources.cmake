@@ -8,11 +8,9 @@
 # Version.h), draws each icon description into <description name>.ico with draw_icon.py, and
 # compiles the scripts in order. A script finds Version.h, VersionInfo.rc, the manifest, the icons
 # and the files beside each script by name.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-
-set(VX_SHARED_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 function(vx_program_resources target)
+    set(VX_SHARED_RESOURCES_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
     cmake_parse_arguments(ARG "" "PROGRAM;DESCRIPTION" "SCRIPTS;ICONS" ${ARGN})
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${ARG_PROGRAM}-resources)
     file(MAKE_DIRECTORY ${out})
@@ -34,7 +32,7 @@ function(vx_program_resources target)
     foreach(description ${ARG_ICONS})
         get_filename_component(name ${description} NAME_WE)
         add_custom_command(OUTPUT ${out}/${name}.ico
-            COMMAND Python3::Interpreter ${VX_SHARED_RESOURCES_DIR}/draw_icon.py ${description} ${out}/${name}.ico
+            COMMAND ${Python3_EXECUTABLE} ${VX_SHARED_RESOURCES_DIR}/draw_icon.py ${description} ${out}/${name}.ico
             DEPENDS ${VX_SHARED_RESOURCES_DIR}/draw_icon.py ${description}
             COMMENT "Drawing ${name}.ico"
             VERBATIM)
