@@ -214,6 +214,27 @@ public:
     // this string's own text: the new text is built before the old one goes.
     MStringEx& FormatV(const T* format, va_list args);
 
+    // ---- the text to files, as the buffers write them (library/Atom.h): all of its elements, or
+    // with withTerminator false all but the terminating zero. A string of no elements raises 105
+    // then, one without a block 1001.
+    const MStringEx& WriteToHandleText(HANDLE file, bool withTerminator) const {
+        Content(withTerminator).WriteToHandle(file);
+        return *this;
+    }
+    const MStringEx& AppendFileText(const wchar_t* path, bool withTerminator) const {
+        Content(withTerminator).AppendFile(path);
+        return *this;
+    }
+    bool SaveFileText(const wchar_t* path, bool withTerminator, DWORD disposition, DWORD flagsAndAttributes,
+                      DWORD* error) const {
+        return Content(withTerminator).SaveFile(path, disposition, flagsAndAttributes, error);
+    }
+    // Without an error out-parameter a failure always raises.
+    bool SaveFileText(const wchar_t* path, bool withTerminator, DWORD disposition,
+                      DWORD flagsAndAttributes) const {
+        return SaveFileText(path, withTerminator, disposition, flagsAndAttributes, nullptr);
+    }
+
     // ---- texts from the system (wide strings)
     // The entry of the library's string table (LibraryResourceModule).
     [[nodiscard]] static MStringEx LoadResourceString(std::uint32_t id) requires WideChar<T> {
@@ -346,6 +367,10 @@ private:
     [[nodiscard]] static StringView WideUnitsOf(const MMemory<Byte>& bytes) {
         if (bytes.Data() == nullptr) throw MAtomException(MAtomException::NoData, 0);
         return {reinterpret_cast<const T*>(bytes.Data()), bytes.ByteSize() / sizeof(T)};
+    }
+    // A view for writing only, so it may see a constant string.
+    [[nodiscard]] ShellMemory<T> Content(bool withTerminator) const {
+        return TextContent(const_cast<MStringEx&>(*this), withTerminator);
     }
     [[nodiscard]] T* RequireData() const {
         if (this->data_ == nullptr) throw MAtomException(MAtomException::NoData, 0);

@@ -377,23 +377,36 @@ TEST_CASE("resources written into a module file are read back from it") {
 TEST_CASE("a string is written with or without its terminating zero") {
     const TempFolder folder;
     const auto path = folder / L"text.txt";
-    MStringEx<wchar_t> text(L"ab");
-    CHECK(TextContent(text, true).SaveFileCreate(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    const MStringEx<wchar_t> text(L"ab");
+    DWORD error = 1;
+    CHECK(text.SaveFileText(path.c_str(), true, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, &error));
+    CHECK(error == 0);
     CHECK(ReadAll(path) == Bytes{'a', 0, 'b', 0, 0, 0});
-    TextContent(text, false).AppendFile(path.c_str());
+    text.AppendFileText(path.c_str(), false);
     CHECK(ReadAll(path) == Bytes{'a', 0, 'b', 0, 0, 0, 'a', 0, 'b', 0});
+    CHECK(text.SaveFileText(path.c_str(), false, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    CHECK(ReadAll(path).size() == 10);
 
     MStringEx<char> empty;
     const MHandle file = OpenReadWrite(path);
-    TextContent(empty, false).WriteHandleFromStart(file.Get());
+    empty.WriteToHandleText(file.Get(), false);
     CHECK(ReadAll(path).size() == 10);
-    TextContent(empty, true).WriteHandleFromStart(file.Get());
+    CHECK(SetFilePointer(file.Get(), 0, nullptr, FILE_CURRENT) == 0);
+    empty.WriteToHandleText(file.Get(), true);
     CHECK(ReadAll(path)[0] == 0);
-    CHECK(FailureOf([&] { TextContent(empty, false).WriteToHandle(nullptr); }) ==
+    CHECK(FailureOf([&] { empty.WriteToHandleText(nullptr, false); }) ==
           AtomFailure{MAtomException::InvalidHandle, ERROR_INVALID_HANDLE});
 
+    const auto nowhere = folder / L"missing\\text.txt";
+    CHECK_FALSE(text.SaveFileText(nowhere.c_str(), true, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, &error));
+    CHECK(error == ERROR_PATH_NOT_FOUND);
+    CHECK(FailureOf([&] {
+              text.SaveFileText(nowhere.c_str(), true, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+          }) == AtomFailure{MAtomException::TransferFailed, ERROR_PATH_NOT_FOUND});
+
     empty.SetLength(0);
-    CHECK(CodeOf([&] { (void)TextContent(empty, false); }) == MUnitException::SubtractUnderflow);
+    CHECK(CodeOf([&] { empty.AppendFileText(path.c_str(), false); }) == MUnitException::SubtractUnderflow);
+    CHECK(ReadAll(path).size() == 10);
 }
 
 TEST_CASE("the fingerprint sums every byte weighted by its position") {
