@@ -84,6 +84,8 @@ void DrawHighlight(HDC menuDC, HDC item, int w, int h) {
     const MDC<MBitmap, MFontShell> blend(menuDC, iw, ih);
     const RECT inner{0, 0, iw, ih};
     FillRect(blend.MemoryDC(), &inner, brush.Get());
+    // Constant alpha only: GDI leaves the alpha bytes of the item's pixels at 0, and with the
+    // source's own alpha the item would be added onto the highlight instead of laid over it.
     const BLENDFUNCTION function{AC_SRC_OVER, 0, kHighlightAlpha, 0};
     if (!GdiAlphaBlend(blend.MemoryDC(), 0, 0, iw, ih, item, 1, 1, iw, ih, function)) {
         for (int y = 0; y < ih; ++y)
