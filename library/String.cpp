@@ -76,10 +76,25 @@ DigitFunction DigitTest(std::uint32_t radix) {
     }
 }
 
-// Converts a text chunk by chunk, each at most what one system call takes, in two passes: the
-// first counts, the second writes into a string of exactly that length.
+// Every element of a string, its terminator (or, in a string loaded without one, its last
+// character) included; 1001 without a block.
+template <class T>
+std::basic_string_view<T> AllElements(const MStringEx<T>& s) {
+    if (s.Data() == nullptr) throw MAtomException(MAtomException::NoData, 0);
+    return {s.Data(), s.Count()};
+}
+
+template <class T>
+std::basic_string_view<T> UpToFirstZero(std::basic_string_view<T> v) noexcept {
+    return v.substr(0, v.find(T{0}));
+}
+
+// Converts every element of a string chunk by chunk, each at most what one system call takes, in
+// two passes: the first counts, the second writes into a string of exactly that many elements, so
+// the result ends in a zero exactly when the source does. A string of no elements raises 105.
 template <class To, class From, class Convert>
-MStringEx<To> ConvertChunked(std::basic_string_view<From> source, Convert convert) {
+MStringEx<To> ConvertChunked(const MStringEx<From>& string, Convert convert) {
+    const std::basic_string_view<From> source = AllElements(string);
     constexpr std::size_t kChunk = 0x40000000 / sizeof(From);
     auto eachChunk = [&](auto&& step) {
         for (std::size_t at = 0; at < source.size(); at += kChunk) step(source.substr(at, kChunk));
@@ -87,7 +102,7 @@ MStringEx<To> ConvertChunked(std::basic_string_view<From> source, Convert conver
     std::uint32_t total = 0;
     eachChunk(
         [&](std::basic_string_view<From> chunk) { total = CheckedAdd(total, convert(chunk, nullptr, 0)); });
-    MStringEx<To> result(total);
+    MStringEx<To> result(CheckedSubtractOne(total));
     std::uint32_t written = 0;
     eachChunk([&](std::basic_string_view<From> chunk) {
         if (written >= total) throw MAtomException(MAtomException::OutOfRange, 0);
@@ -616,14 +631,14 @@ bool MStringEx<T>::HasInvalidFileNameChar() const requires WideChar<T> {
 // ---- UTF-8
 
 MStringEx<wchar_t> Utf8ToWide(const MStringEx<char>& utf8) {
-    return ConvertChunked<wchar_t>(utf8.View(), [](std::string_view chunk, wchar_t* out, std::uint32_t room) {
+    return ConvertChunked<wchar_t>(utf8, [](std::string_view chunk, wchar_t* out, std::uint32_t room) {
         const int n = MultiByteToWideChar(CP_UTF8, 0, chunk.data(), ToInt(chunk.size()), out, ToInt(room));
         return static_cast<std::uint32_t>(std::max(n, 0));
     });
 }
 
 MStringEx<char> WideToUtf8(const MStringEx<wchar_t>& wide) {
-    return ConvertChunked<char>(wide.View(), [](std::wstring_view chunk, char* out, std::uint32_t room) {
+    return ConvertChunked<char>(wide, [](std::wstring_view chunk, char* out, std::uint32_t room) {
         const int n = WideCharToMultiByte(CP_UTF8, 0, chunk.data(), ToInt(chunk.size()), out, ToInt(room),
                                           nullptr, nullptr);
         return static_cast<std::uint32_t>(std::max(n, 0));
@@ -632,12 +647,12 @@ MStringEx<char> WideToUtf8(const MStringEx<wchar_t>& wide) {
 
 template <StringChar T>
 MStringEx<T> MStringEx<T>::FromUtf8(const MStringEx<char>& utf8) requires WideChar<T> {
-    return MStringEx(Utf8ToWide(utf8).TextPart());
+    return MStringEx(UpToFirstZero(AllElements(Utf8ToWide(utf8))));
 }
 
 template <StringChar T>
 MStringEx<char> MStringEx<T>::ToUtf8() const requires WideChar<T> {
-    return MStringEx<char>(WideToUtf8(*this).TextPart());
+    return MStringEx<char>(UpToFirstZero(AllElements(WideToUtf8(*this))));
 }
 
 template class MStringEx<wchar_t>;

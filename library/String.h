@@ -11,7 +11,8 @@
 // Two ways of reading: most operations read the string by its elements, all count - 1 of them;
 // those that say "by text" stop at the first zero. They agree for every string built from a text.
 // A string loaded from a file or resource may hold no terminator at all; its last element then
-// stands where the terminator would, and no operation reads beyond it. Case folding, where asked
+// stands where the terminator would (only the conversions between UTF-8 and UTF-16, which take
+// every element, see it as text), and no operation reads beyond it. Case folding, where asked
 // for, folds the ASCII letters only.
 //
 // Failures: the heap errors of the buffers (MAtomException 1009), the count errors of

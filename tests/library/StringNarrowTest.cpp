@@ -84,6 +84,18 @@ TEST_CASE("UTF-8 and UTF-16 convert into each other") {
     CHECK(Wide::FromUtf8(withZero) == L"a");
     CHECK(Utf8ToWide(withZero).Count() == 4);
 
+    // A string loaded from a file may end without a terminator; its last element is text then.
+    Narrow unterminated = Bytes("a\xC3\xA9");
+    unterminated.SetLength(3);
+    CHECK(Wide::FromUtf8(unterminated) == L"a\u00E9");
+    const Wide converted = Utf8ToWide(unterminated);
+    CHECK(converted.Count() == 2);
+    CHECK(converted[1] == L'\u00E9');
+    Wide unterminatedWide(L"a\u00E9");
+    unterminatedWide.SetLength(2);
+    CHECK(unterminatedWide.ToUtf8() == "a\xC3\xA9");
+    CHECK(WideToUtf8(unterminatedWide).Count() == 3);
+
     const Wide replaced = Wide::FromUtf8(Bytes("a\xFFz"));
     CHECK(replaced.Length() >= 2);
     CHECK(replaced[0] == L'a');
