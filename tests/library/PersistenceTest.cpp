@@ -1,6 +1,7 @@
 #include "library/Atom.h"
 #include "library/Handle.h"
 #include "library/String.h"
+#include "tests/library/ForeignModule.h"
 #include "tests/library/Raises.h"
 
 #include <doctest/doctest.h>
@@ -331,6 +332,14 @@ TEST_CASE("resources written into a module file are read back from it") {
     REQUIRE(image.Stream() != nullptr);
     CHECK(StreamSize(image.Stream()) == 4);
 
+    SUBCASE("the module file is opened as data, so one that could not run here still gives its resources") {
+        MarkForAnotherProcessor(module);
+        CHECK(Content(bytes.LoadResourceFromFile(module.c_str(), RT_RCDATA, 7)) ==
+              Bytes{'h', 'e', 'l', 'l', 'o'});
+        image.Clear();
+        image.LoadResourceFromFile(module.c_str(), L"PNG", 8);
+        CHECK(Content(image) == Bytes{0x89, 'P', 'N', 'G'});
+    }
     SUBCASE("what cannot be found or does not fit leaves the buffer cleared, without an exception") {
         MemoryPH<wchar_t> wide(3);
         wide.LoadResourceFromFile(module.c_str(), RT_RCDATA, 7);

@@ -10,6 +10,7 @@
 #include "library/Persistence.h"
 #include "library/String.h"
 #include "library/StructArray.h"
+#include "tests/library/ForeignModule.h"
 
 namespace {
 
@@ -159,6 +160,11 @@ TEST_CASE("records go into a module's resources and come out of them again") {
     bytes.LoadResourceFromFile(scratch.Path(L"not a module.exe").c_str(), kRecords, 7);
     CHECK(bytes.IsEmpty());
 
+    SUBCASE("the module file is opened as data, so one that could not run here still gives its resources") {
+        MarkForAnotherProcessor(module);
+        bytes.LoadResourceFromFile(module.c_str(), kRecords, 7);
+        CHECK(Contents(bytes) == std::vector<unsigned char>{10, 20, 30, 40});
+    }
     SUBCASE("a null module is the module the library reads its resources from") {
         const HMODULE data = LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         REQUIRE(data);
