@@ -1,7 +1,8 @@
 #pragma once
-// Where the application gets its main window from: the main window's own code makes it, as a
-// dialog with `parent` (the application's hidden parent dialog) as its parent and the
-// application's main icon. The application makes it its main window and runs it modally.
+// Where the application gets its main window from: a dialog with `parent` (the application's
+// hidden parent dialog) as its parent and the application's main icon, which the application
+// makes its main window and runs modally. The program defines it with the main window's class;
+// tests that run the application's start-up define one of their own.
 #include <windows.h>
 
 #include <memory>

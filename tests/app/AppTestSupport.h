@@ -9,6 +9,7 @@
 #include <string>
 
 #include "library/String.h"
+#include "tests/app/WideText.h"
 #include "tests/library/StringTestSupport.h"
 
 // A key under HKEY_CURRENT_USER that exists, empty, for the life of the object.
