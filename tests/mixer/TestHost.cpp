@@ -192,6 +192,7 @@ LRESULT TestPopup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // The host
 
 TestHost::TestHost() : namePopup(*this), valuePopup(*this) {
+    ReleaseInput();
     DeleteSettings();
     menuSemaphore_ = CreateSemaphoreW(nullptr, 1, 1, nullptr);
     RegisterClassOnce(kHostClass, WindowProc, 0);
@@ -203,11 +204,34 @@ TestHost::TestHost() : namePopup(*this), valuePopup(*this) {
 }
 
 TestHost::~TestHost() {
+    ReleaseInput();
     if (window_) DestroyWindow(window_);
     PumpPending();
     SetMixerHost(nullptr);
     if (menuSemaphore_) CloseHandle(menuSemaphore_);
     DeleteSettings();
+}
+
+void TestHost::ReleaseInput() {
+    // A test that failed halfway may have left a button down or the mouse over a control.
+    std::vector<INPUT> inputs;
+    for (auto [key, up] : {std::pair{VK_LBUTTON, MOUSEEVENTF_LEFTUP}, {VK_RBUTTON, MOUSEEVENTF_RIGHTUP}}) {
+        if ((GetAsyncKeyState(key) & 0x8000) == 0) continue;
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = up;
+        inputs.push_back(input);
+    }
+    INPUT away{};
+    away.type = INPUT_MOUSE;
+    away.mi.dx = 65535;
+    away.mi.dy = 65535;
+    away.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs.push_back(away);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    ReleaseCapture();
+    captured_ = nullptr;
+    PumpPending();
 }
 
 void TestHost::DeleteSettings() {

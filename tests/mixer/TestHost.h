@@ -146,6 +146,8 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Lets go of buttons a test left down, takes the mouse away from every window and frees the capture.
+    void ReleaseInput();
 
     HWND window_{};
     HWND captured_{};
