@@ -1,0 +1,685 @@
+// How the bare template becomes the working window, and what the window's end undoes: the system
+// menu, the controls and their places, one pane per named sound device, and the device, line,
+// options and view that the last run left in the settings. Also the device list, which names the
+// panes, and the window's end.
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include "app/Volarix.h"
+#include "app/main_window/CVolarixDlg.h"
+#include "app/main_window/ControlHelpers.h"
+#include "app/main_window/Messages.h"
+#include "resources/volarix/VolarixIds.h"
+#include "resources/volarix/main_window/MainWindowIds.h"
+
+using namespace VolarixMixer;
+using namespace MainWindow;
+
+namespace {
+
+// Separators and title lines of the window's menus carry this command, which does nothing.
+constexpr UINT kInertCommand = 414;
+constexpr DWORD kControlHelpBase = 0x20000;
+constexpr DWORD kSystemMenuHelpId = 0x190;
+constexpr DWORD kHelpPopupHelpId = 0x191;
+constexpr DWORD kDeviceAreaHelpId = kControlHelpBase + 0x3EF;
+constexpr DWORD kSizeGripHelpId = kControlHelpBase + 0x3F5;
+
+// Bottom row: the view-mode button's width, and the operation button's with and without the
+// auto-exit countdown, whose Stop box takes its place.
+constexpr int kViewButtonWidth = 104;
+constexpr int kOperationTextWidth = 85;
+constexpr int kStopAutoExitTextWidth = 60;
+constexpr int kArrowBoxWidth = 19;
+constexpr int kRowEndGap = 20;
+// The drawn caption fills the first rows of the client area.
+constexpr int kCaptionHeight = 10;
+constexpr int kCaptionButtonWidth = 11;
+constexpr int kCaptionButtonPitch = 12;
+// The glyph buttons of the top row.
+constexpr int kNameMapSide = 9;
+constexpr int kBellWidth = 13;
+constexpr int kBellHeight = 14;
+// The drop-down list of devices is this much wider than its widest name, and never narrower.
+constexpr int kComboTextMargin = 10;
+// At start the window grows by this much in place, so that the first layout sees a new size.
+constexpr int kStartGrowth = 10;
+
+MStringEx<wchar_t> Text(UINT id) {
+    return MStringEx<wchar_t>::LoadResourceString(id);
+}
+
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+void MoveQuietly(HWND window, int x, int y, int width, int height) {
+    MoveWindow(window, x, y, width, height, FALSE);
+}
+
+void SetStaticType(HWND label, DWORD type) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(label, GWL_STYLE));
+    SetWindowLongW(label, GWL_STYLE, static_cast<LONG>((style & ~SS_TYPEMASK) | type));
+}
+
+void SetItemBitmap(HMENU menu, UINT item, BOOL byPosition, HBITMAP bitmap) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    info.hbmpItem = bitmap;
+    SetMenuItemInfoW(menu, item, byPosition, &info);
+}
+
+// The picture of a menu item, kept in `bitmaps`; null when it cannot be loaded.
+HBITMAP LoadMenuBitmap(UINT id, MList<MBitmap>& bitmaps) {
+    const auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    if (bitmap) bitmaps.Emplace(bitmap);
+    return bitmap;
+}
+
+// The notes that a start may queue, with their texts and help numbers.
+struct StartNote {
+    DWORD noteClass;
+    UINT text;
+    WORD help;
+};
+constexpr StartNote kAgileNote{Settings::kNoteAgileMode, IDS_NOTE_AGILE_MODE, 405};
+constexpr StartNote kMinimalViewNote{Settings::kNoteMinimalView, IDS_NOTE_MINIMAL_VIEW, 520};
+constexpr StartNote kNoTopNoTaskbarNote{Settings::kNoteNoTopNoTaskbar, IDS_NOTE_NO_TOP_NO_TASKBAR, 516};
+constexpr StartNote kNoTitleBarNote{Settings::kNoteNoTitleBar, IDS_NOTE_NO_TITLE_BAR, 517};
+constexpr StartNote kAdvancedNote{Settings::kNoteAdvancedEntries, IDS_NOTE_ADVANCED_ENTRIES, 515};
+
+} // namespace
+
+void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps) {
+    struct ItemPicture {
+        UINT command;
+        UINT bitmap;
+    };
+    static constexpr ItemPicture kPictures[] = {
+        {SC_SIZE, IDB_SYSTEM_SIZE},   {SC_MOVE, IDB_SYSTEM_MOVE},          {SC_MINIMIZE, IDB_SYSTEM_MINIMIZE},
+        {SC_CLOSE, IDB_SYSTEM_CLOSE}, {SC_MAXIMIZE, IDB_SYSTEM_FLIP_FLOP},
+    };
+    const MStringEx<wchar_t> flipFlop = Text(IDS_FLIP_FLOP_ITEM);
+    std::vector<UINT> unwanted;
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) continue;
+        if (info.fType & MFT_SEPARATOR) {
+            MENUITEMINFOW separator{};
+            separator.cbSize = sizeof separator;
+            separator.fMask = MIIM_ID;
+            separator.wID = kInertCommand;
+            SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &separator);
+            continue;
+        }
+        const ItemPicture* picture = nullptr;
+        for (const ItemPicture& candidate : kPictures)
+            if (candidate.command == info.wID) picture = &candidate;
+        if (!picture) {
+            unwanted.push_back(info.wID);
+            continue;
+        }
+        MENUITEMINFOW change{};
+        change.cbSize = sizeof change;
+        change.hbmpItem = LoadMenuBitmap(picture->bitmap, bitmaps);
+        if (change.hbmpItem) change.fMask |= MIIM_BITMAP;
+        if (info.wID == SC_MAXIMIZE) {
+            change.fMask |= MIIM_STRING;
+            change.dwTypeData = const_cast<wchar_t*>(flipFlop.Text());
+        }
+        if (change.fMask) SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &change);
+    }
+    for (const UINT command : unwanted) DeleteMenu(menu, command, MF_BYCOMMAND);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+
+BOOL CVolarixDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The identification exchange with other instances draws its numbers from this generator.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    DecorateSystemMenu();
+    SetWindowIcons();
+    const StartOptions options = settings.ReadStartOptions();
+    spinAccelerationSystem = options.spinAccelerationSystem;
+    useUserNames = options.useUserNames;
+    BindControls();
+    SubclassControls();
+    PlaceTopRow();
+    UseSmallFontInBottomRow();
+    PlaceBottomRow();
+    MeasureLayout();
+    PlaceCaption();
+    host.Register();
+    if (!CreateDeviceWindows()) return TRUE;
+    ArrangeTabOrder();
+    if (devices.IsEmpty())
+        SetUpEmptyWindow();
+    else
+        SetUpForDevices();
+    BecomeLayered();
+    TheVolarixApp().RestartAutoExitCountdown();
+    NudgeLastInput();
+    return TRUE;
+}
+
+void CVolarixDlg::DecorateSystemMenu() {
+    systemMenu = GetSystemMenu(*this, FALSE);
+    if (!systemMenu) return;
+    const HMENU help = CreatePopupMenu();
+    if (help) {
+        SetMenuContextHelpId(help, kHelpPopupHelpId);
+        AppendMenuW(help, MF_STRING, ID_SYSTEM_HELP, Text(IDS_HELP_ITEM).Text());
+        AppendMenuW(help, MF_SEPARATOR, kInertCommand, nullptr);
+        const MStringEx<wchar_t> about =
+            MStringEx<wchar_t>::FormatResource(IDS_ABOUT_ITEM, L"&", TheVolarixApp().productName);
+        AppendMenuW(help, MF_STRING, ID_SYSTEM_ABOUT, about.Text());
+    }
+    SetMenuItemBitmaps(systemMenu, menuBitmaps);
+    if (help) {
+        AppendMenuW(systemMenu, MF_SEPARATOR, kInertCommand, nullptr);
+        AppendMenuW(systemMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Text(IDS_HELP_MENU).Text());
+        const int last = GetMenuItemCount(systemMenu) - 1;
+        if (const HBITMAP picture = LoadMenuBitmap(IDB_SYSTEM_HELP_MENU, menuBitmaps))
+            SetItemBitmap(systemMenu, static_cast<UINT>(last), TRUE, picture);
+        if (const HBITMAP picture = LoadMenuBitmap(IDB_SYSTEM_HELP, menuBitmaps))
+            SetItemBitmap(help, ID_SYSTEM_HELP, FALSE, picture);
+        if (const HBITMAP picture = LoadMenuBitmap(IDB_SYSTEM_ABOUT, menuBitmaps))
+            SetItemBitmap(help, ID_SYSTEM_ABOUT, FALSE, picture);
+    }
+    SetMenuContextHelpId(systemMenu, kSystemMenuHelpId);
+    MENUINFO style{};
+    style.cbSize = sizeof style;
+    style.fMask = MIM_STYLE | MIM_APPLYTOSUBMENUS;
+    style.dwStyle = MNS_CHECKORBMP;
+    SetMenuInfo(systemMenu, &style);
+    DrawMenuBar(*this);
+}
+
+void CVolarixDlg::SetWindowIcons() {
+    const auto icon = reinterpret_cast<LPARAM>(*mainIcon);
+    SendMessageW(*this, WM_SETICON, ICON_BIG, icon);
+    SendMessageW(*this, WM_SETICON, ICON_SMALL, icon);
+}
+
+void CVolarixDlg::BindControls() {
+    struct Binding {
+        int id;
+        HWND Controls::*control;
+    };
+    static constexpr Binding kBindings[] = {
+        {IDC_ACTIVE_WINDOW, &Controls::activeWindow},
+        {IDC_CAPTION_MINIMIZE, &Controls::minimize},
+        {IDC_CAPTION_FLIP_FLOP, &Controls::flipFlop},
+        {IDC_CAPTION_CLOSE, &Controls::close},
+        {IDC_DEVICE_COMBO, &Controls::deviceCombo},
+        {IDC_NAME_MAP, &Controls::nameMap},
+        {IDC_MIXER_LABEL, &Controls::mixerLabel},
+        {IDC_LINE_LABEL, &Controls::lineLabel},
+        {IDC_LINE_COMBO, &Controls::lineCombo},
+        {IDC_ADVANCED, &Controls::advanced},
+        {IDC_EXTENDED, &Controls::extended},
+        {IDC_BELL, &Controls::bell},
+        {IDC_VIEW_MODE, &Controls::viewMode},
+        {IDC_ON_TOP, &Controls::onTop},
+        {IDC_TITLE_BAR, &Controls::titleBar},
+        {IDC_TASKBAR, &Controls::taskbar},
+        {IDC_OPERATION_MODE, &Controls::operation},
+        {IDC_STOP_AUTO_EXIT, &Controls::stopAutoExit},
+        {IDC_AUTO_EXIT_INDICATOR, &Controls::indicator},
+    };
+    for (const Binding& binding : kBindings) {
+        const HWND control = GetDlgItem(binding.id);
+        controls.*binding.control = control;
+        SetWindowContextHelpId(control, kControlHelpBase + static_cast<DWORD>(binding.id));
+    }
+    if (children.sizeGrip.Create(*this, IDC_NAME_MAP))
+        SetWindowContextHelpId(children.sizeGrip, kSizeGripHelpId);
+    SetWindowContextHelpId(*this, kControlHelpBase + IDD_VOLARIX_DIALOG);
+    SetWindowContextHelpId(GetDlgItem(IDC_DEVICE_AREA), kDeviceAreaHelpId);
+    settings.UseDeviceCombo(controls.deviceCombo);
+}
+
+void CVolarixDlg::SubclassControls() {
+    for (const HWND caption : {controls.activeWindow, controls.minimize, controls.flipFlop, controls.close})
+        SetStaticType(caption, SS_OWNERDRAW);
+    children.caption.SubclassWindow(controls.activeWindow);
+    children.captionButtons[0].SubclassWindow(controls.minimize);
+    children.captionButtons[1].SubclassWindow(controls.flipFlop);
+    children.captionButtons[2].SubclassWindow(controls.close);
+    children.hoverButtons[0].SubclassWindow(controls.bell);
+    children.hoverButtons[1].SubclassWindow(controls.nameMap);
+
+    CVolarixApp& app = TheVolarixApp();
+    children.indicatorCarrier.Follow(controls.indicator);
+    if (app.autoExit) {
+        children.indicatorCarrier.SubclassWindow(controls.stopAutoExit);
+        app.stopAutoExitBox = &children.indicatorCarrier;
+    } else {
+        children.indicatorCarrier.SubclassWindow(controls.operation);
+        children.stopAutoExit.SubclassWindow(controls.stopAutoExit);
+        app.stopAutoExitBox = &children.stopAutoExit;
+    }
+    children.indicator.SubclassWindow(controls.indicator);
+    app.autoExitIndicator = &children.indicator;
+    MoveQuietly(children.sizeGrip, 0, 0, SizeGrip::kSide, SizeGrip::kSide);
+}
+
+void CVolarixDlg::PlaceTopRow() {
+    metrics.deviceComboRect = ChildRect(controls.deviceCombo);
+    const RECT& combo = metrics.deviceComboRect;
+    MoveQuietly(controls.nameMap, combo.right, combo.top, kNameMapSide, kNameMapSide);
+
+    const RECT advanced = ChildRect(controls.advanced);
+    const RECT bellTemplate = ChildRect(controls.bell);
+    const int bellLeft = bellTemplate.right - kBellHeight;
+    MoveQuietly(controls.bell, bellLeft, advanced.top + (Height(advanced) - kBellHeight) / 2 - 1, kBellWidth,
+                kBellHeight);
+
+    // The check boxes give way to the Bell button on their right.
+    RECT extended = ChildRect(controls.extended);
+    if (extended.right > bellLeft) {
+        extended.right = bellLeft;
+        MoveQuietly(controls.extended, extended.left, extended.top, Width(extended), Height(extended));
+    }
+    RECT advancedNow = advanced;
+    if (advancedNow.right > extended.left) {
+        advancedNow.right = extended.left;
+        MoveQuietly(controls.advanced, advancedNow.left, advancedNow.top, Width(advancedNow),
+                    Height(advancedNow));
+    }
+}
+
+HWND CVolarixDlg::IndicatorCarrierWindow() const {
+    return TheVolarixApp().autoExit ? controls.stopAutoExit : controls.operation;
+}
+
+void CVolarixDlg::UseSmallFontInBottomRow() {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(controls.viewMode, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    if (!font || GetObjectW(font, sizeof description, &description) != sizeof description) return;
+    // A positive height is a cell height, which the row does not shrink.
+    if (description.lfHeight >= 0) return;
+    ++description.lfHeight;
+    bottomRowFont.small.Reset(CreateFontIndirectW(&description));
+    if (!bottomRowFont.small.IsValid()) return;
+    const HWND users[] = {controls.viewMode, controls.onTop, controls.titleBar, controls.taskbar,
+                          IndicatorCarrierWindow()};
+    for (size_t i = 0; i < std::size(users); ++i) {
+        bottomRowFont.replaced[i] = {users[i],
+                                     reinterpret_cast<HFONT>(SendMessageW(users[i], WM_GETFONT, 0, 0))};
+        SendMessageW(users[i], WM_SETFONT, reinterpret_cast<WPARAM>(bottomRowFont.small.Get()), TRUE);
+    }
+}
+
+void CVolarixDlg::PlaceBottomRow() {
+    RECT viewButton = ChildRect(controls.viewMode);
+    viewButton.right = viewButton.left + kViewButtonWidth;
+    MoveQuietly(controls.viewMode, viewButton.left, viewButton.top, kViewButtonWidth, Height(viewButton));
+    metrics.modeLabelWidth = static_cast<int>(Text(IDS_MODE_LABEL).TextExtent(controls.viewMode).cx) - 1;
+
+    RECT client{};
+    GetClientRect(*this, &client);
+    const int textWidth = TheVolarixApp().autoExit ? kStopAutoExitTextWidth : kOperationTextWidth;
+    const int operationLeft = client.right - textWidth - SizeGrip::kSide - kRowEndGap;
+    MoveQuietly(controls.operation, operationLeft, viewButton.top, textWidth + kArrowBoxWidth,
+                Height(viewButton));
+
+    // On top, Title bar and Taskbar share the gap between the two buttons evenly.
+    const RECT onTop = ChildRect(controls.onTop);
+    const int boxWidth = Width(onTop);
+    int left = viewButton.right;
+    const int right = operationLeft;
+    left += (right - left) % 4 + static_cast<int>(MStringEx<wchar_t>(L"p").TextExtent(controls.onTop).cx);
+    const int spacing = std::max(0, (right - left - 3 * boxWidth) / 4);
+    int x = left + spacing;
+    for (const HWND box : {controls.onTop, controls.titleBar, controls.taskbar}) {
+        MoveQuietly(box, x, onTop.top, boxWidth, Height(onTop));
+        x += boxWidth + spacing;
+    }
+}
+
+void CVolarixDlg::MeasureLayout() {
+    RECT client{};
+    GetClientRect(*this, &client);
+    RECT window{};
+    GetWindowRect(*this, &window);
+    metrics.templateClientWidth = view.requiredClientWidth = Width(client);
+    metrics.templateClientHeight = Height(client);
+    metrics.initialWindowWidth = Width(window);
+    metrics.initialWindowHeight = Height(window);
+    metrics.bottomBandHeight = client.bottom - ChildRect(controls.titleBar).top + 1;
+    metrics.deviceArea = ChildRect(GetDlgItem(IDC_DEVICE_AREA));
+    metrics.templateTopMargin = view.topExtra = std::abs(metrics.deviceArea.top - client.top);
+    metrics.templateBottomMargin = view.bottomExtra = std::abs(client.bottom - metrics.deviceArea.bottom);
+    metrics.deviceAreaWidth = Width(metrics.deviceArea);
+    // Equal margins on both sides of the pane.
+    if ((Width(client) - metrics.deviceAreaWidth) % 2 != 0) {
+        --metrics.templateClientWidth;
+        --view.requiredClientWidth;
+    }
+}
+
+void CVolarixDlg::PlaceCaption() {
+    RECT client{};
+    GetClientRect(*this, &client);
+    const HWND buttons[] = {controls.minimize, controls.flipFlop, controls.close};
+    const int buttonsWidth = static_cast<int>(std::size(buttons)) * kCaptionButtonPitch;
+    MoveQuietly(controls.activeWindow, client.left, client.top, client.right - buttonsWidth - 1,
+                kCaptionHeight);
+    int x = client.right - buttonsWidth;
+    for (const HWND button : buttons) {
+        MoveQuietly(button, x, client.top, kCaptionButtonWidth, kCaptionHeight);
+        x += kCaptionButtonPitch;
+    }
+}
+
+// One pane per device whose name is not empty; a device whose capabilities cannot be read has no
+// name either. Twins are listed as "X", "X 1", "X 2".
+bool CVolarixDlg::CreateDeviceWindows() {
+    CVolarixApp& app = TheVolarixApp();
+    const HWND combo = controls.deviceCombo;
+    int widest = kComboTextMargin;
+    for (UINT id = 0; id < devicesAtStart; ++id) {
+        MIXERCAPSW caps{};
+        if (mixerGetDevCapsW(id, &caps, sizeof caps) != MMSYSERR_NOERROR) continue;
+        const std::wstring_view reported(caps.szPname, wcsnlen(caps.szPname, std::size(caps.szPname)));
+        MStringEx<wchar_t> name(reported);
+        name.Trim();
+        if (name.IsEmpty()) continue;
+        MStringEx<wchar_t> listed = name;
+        for (int n = 1; SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(listed.Text())) != CB_ERR;
+             ++n)
+            listed = MStringEx<wchar_t>::Format(L"%s %d", name, n);
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(listed.Text()));
+        widest = std::max(widest, static_cast<int>(listed.TextExtent(combo).cx) + kComboTextMargin);
+
+        CAudioDevice& device = *devices.Emplace(listed, id);
+        if (!device.Create(*this)) {
+            app.RequestPrematureQuit(IDS_QUIT_REASON_CREATE_DEVICE_WINDOW);
+            return false;
+        }
+        if (app.IsQuitPending()) return false;
+        ShowWindow(device, SW_HIDE);
+        const RECT& area = metrics.deviceArea;
+        MoveQuietly(device, area.left, area.top, Width(area), Height(area));
+        if (!device.CreateLines()) {
+            app.RequestPrematureQuit(IDS_QUIT_REASON_INIT_DEVICE_WINDOW);
+            return false;
+        }
+    }
+    SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, Width(ChildRect(combo)))),
+                 0);
+    return true;
+}
+
+// The bottom row follows the panes in the tab order.
+void CVolarixDlg::ArrangeTabOrder() {
+    HWND previous = devices.IsEmpty() ? controls.bell : devices.GetTail()->GetSafeHwnd();
+    for (const HWND control :
+         {controls.viewMode, controls.onTop, controls.titleBar, controls.taskbar, IndicatorCarrierWindow()}) {
+        SetWindowPos(control, previous, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
+                         SWP_NOOWNERZORDER);
+        previous = control;
+    }
+}
+
+void CVolarixDlg::SetUpForDevices() {
+    CVolarixApp& app = TheVolarixApp();
+    const StartSettings start = settings.ReadStartSettings(devices.GetCount());
+    currentDevice = static_cast<int>(start.device);
+    SendMessageW(controls.deviceCombo, CB_SETCURSEL, start.device, 0);
+    UpdateSizeGrip();
+    RestoreOptionBoxes(start);
+    ApplyViewModeLayout(start.settings.Value(), true);
+    SetViewModeButtonText();
+
+    SetWindowLongPtrW(controls.indicator, GWLP_USERDATA, 0);
+    SetStaticType(controls.indicator, SS_OWNERDRAW);
+    SetWindowTextW(controls.indicator, L"");
+    if (app.autoExit) {
+        // The countdown closes the window; it never moves away or goes idle meanwhile.
+        app.operationMode = Fixed;
+        const RECT operation = ChildRect(controls.operation);
+        const RECT titleBar = ChildRect(controls.titleBar);
+        MoveQuietly(controls.stopAutoExit, operation.left, titleBar.top, Width(operation), Height(titleBar));
+    } else {
+        DecodeOperationMode(start.settings);
+    }
+
+    const bool titleBar = IsChecked(controls.titleBar);
+    SetCaptionStyle(titleBar);
+    CAudioDevice& device = *devices.GetAt(start.device);
+    RestoreDeviceOptions(device, start.flags);
+    QueueStartNotes(IsOn(controls.advanced) || IsOn(controls.extended));
+    if (useUserNames) FillDeviceCombo();
+
+    RECT window{};
+    GetWindowRect(*this, &window);
+    SetWindowPos(*this, nullptr, 0, 0, Width(window) + kStartGrowth, Height(window) + kStartGrowth,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    captionStyleSwitching = false;
+    ShowDeviceAtStart(device, start.flags.Line());
+    SelectAutoExitIndicator();
+}
+
+void CVolarixDlg::RestoreOptionBoxes(const StartSettings& start) {
+    SetCheck(controls.onTop, start.settings.OnTop());
+    SetCheck(controls.titleBar, start.settings.TitleBar());
+    SetCheck(controls.taskbar, start.settings.Taskbar());
+    EnableWindow(controls.minimize, IsChecked(controls.taskbar));
+}
+
+void CVolarixDlg::QueueDeferred(UINT message, WPARAM wParam, LPARAM lParam) {
+    deferred.Emplace(DeferredMessage{message, wParam, lParam});
+}
+
+// Each note shows after the window has, and only if its class is still enabled then.
+void CVolarixDlg::QueueStartNotes(bool advancedShown) {
+    const auto queue = [this](const StartNote& note) {
+        QueueDeferred(UM_SHOW_DEFERRED_NOTE, note.noteClass,
+                      static_cast<LPARAM>(MAKELONG(note.help, note.text)));
+    };
+    if (IsAgileMode(TheVolarixApp().operationMode)) queue(kAgileNote);
+    if (view.mode != Standard) queue(kMinimalViewNote);
+    if (!IsChecked(controls.onTop) && !IsChecked(controls.taskbar)) queue(kNoTopNoTaskbarNote);
+    if (!IsChecked(controls.titleBar)) queue(kNoTitleBarNote);
+    if (advancedShown) queue(kAdvancedNote);
+}
+
+void CVolarixDlg::SetCaptionStyle(bool titleBar) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(*this, GWL_STYLE));
+    SetWindowLongW(*this, GWL_STYLE, static_cast<LONG>(titleBar ? style | WS_CAPTION : style & ~WS_CAPTION));
+}
+
+// Advanced counts where the device has such entries; Extended only under Advanced.
+void CVolarixDlg::RestoreDeviceOptions(CAudioDevice& device, DeviceFlags flags) {
+    const bool hasAdvanced = device.HasAdvancedEntries();
+    const bool hasExtended = device.HasExtendedEntries();
+    EnableWindow(controls.advanced, hasAdvanced);
+    SetCheck(controls.advanced, flags.Advanced());
+    EnableWindow(controls.extended, IsOn(controls.advanced) && hasExtended);
+    SetCheck(controls.extended, flags.Extended() && hasExtended);
+    device.ShowAdvancedEntries(IsOn(controls.advanced), IsOn(controls.extended));
+}
+
+void CVolarixDlg::ShowDeviceAtStart(CAudioDevice& device, unsigned line) {
+    device.FillLineCombo(controls.lineCombo);
+    device.SelectLine(line);
+    LayoutDeviceArea(device, DefaultWindowRect(device));
+    device.ShowAll(SW_SHOW);
+    device.ShowLinesForView();
+    SetWindowTextW(*this, TitleForView(static_cast<unsigned>(currentDevice)).Text());
+    RECT client{};
+    GetClientRect(device, &client);
+    device.Layout(Height(client));
+}
+
+MStringEx<wchar_t> CVolarixDlg::TitleForView(unsigned device) const {
+    const MStringEx<wchar_t>& product = TheVolarixApp().productName;
+    if (view.mode == Standard) return product;
+    return product + L"  -  " + GetDeviceDisplayName(device);
+}
+
+// Without devices the window only says so, and waits for the device count to change.
+void CVolarixDlg::SetUpEmptyWindow() {
+    const MStringEx<wchar_t> title = MStringEx<wchar_t>::Format(
+        L"%s - %s", MStringEx<wchar_t>::FromWindowText(*this), Text(IDS_NO_AUDIO_DEVICES));
+    SetWindowTextW(*this, title.Text());
+
+    SendMessageW(controls.deviceCombo, CB_RESETCONTENT, 0, 0);
+    for (const HWND caption : {controls.activeWindow, controls.minimize, controls.flipFlop, controls.close})
+        ShowWindow(caption, SW_HIDE);
+    for (const HWND control :
+         {controls.deviceCombo, controls.advanced, controls.extended, controls.bell, controls.nameMap,
+          controls.viewMode, controls.onTop, controls.titleBar, controls.taskbar})
+        EnableWindow(control, FALSE);
+    const MStringEx<wchar_t> viewText =
+        MStringEx<wchar_t>::FormatResource(IDS_VIEW_BUTTON, Text(IDS_VIEW_ANNULLED));
+    SetWindowTextW(controls.viewMode, viewText.Text());
+
+    const bool autoExit = TheVolarixApp().autoExit;
+    ShowWindow(controls.operation, autoExit ? SW_HIDE : SW_SHOW);
+    ShowWindow(controls.stopAutoExit, autoExit ? SW_SHOW : SW_HIDE);
+    for (const HWND control : {controls.operation, controls.stopAutoExit, controls.indicator})
+        EnableWindow(control, FALSE);
+    ShowWindow(controls.indicator, SW_HIDE);
+
+    RECT client{};
+    GetClientRect(*this, &client);
+    ShowWindow(children.sizeGrip, SW_SHOW);
+    MoveQuietly(children.sizeGrip, client.right - SizeGrip::kSide, client.bottom - SizeGrip::kSide,
+                SizeGrip::kSide, SizeGrip::kSide);
+
+    SetCheck(controls.titleBar, true);
+    SetCheck(controls.taskbar, true);
+    EnableWindow(controls.minimize, TRUE);
+    const LONG style = GetWindowLongW(*this, GWL_STYLE);
+    SetWindowLongW(*this, GWL_STYLE, style & ~static_cast<LONG>(WS_MAXIMIZEBOX));
+}
+
+void CVolarixDlg::BecomeLayered() {
+    const LONG exStyle = GetWindowLongW(*this, GWL_EXSTYLE);
+    SetWindowLongW(*this, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(*this, 0, 255, LWA_ALPHA);
+    TheVolarixApp().idleOpacity = 255;
+}
+
+// The idle modes measure idleness from the system's last input; a move of one pixel there and
+// back makes that the window's start.
+void CVolarixDlg::NudgeLastInput() const {
+    if (!IsIdleMode(TheVolarixApp().operationMode)) return;
+    INPUT moves[2]{};
+    for (INPUT& move : moves) {
+        move.type = INPUT_MOUSE;
+        move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    }
+    moves[0].mi.dx = 1;
+    moves[1].mi.dx = -1;
+    SendInput(2, moves, sizeof(INPUT));
+}
+
+LRESULT CVolarixDlg::OnLineSelected(WPARAM line, LPARAM) {
+    SendMessageW(controls.lineCombo, CB_SETCURSEL, line, 0);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Teardown
+
+void CVolarixDlg::OnDestroy() {
+    Default();
+    CVolarixApp& app = TheVolarixApp();
+    app.stopAutoExitBox = nullptr;
+    app.autoExitIndicator = nullptr;
+    const HWND grip = children.sizeGrip.UnsubclassWindow();
+    if (grip) ::DestroyWindow(grip);
+    for (CWnd* child : std::initializer_list<CWnd*>{
+             &children.caption, &children.captionButtons[0], &children.captionButtons[1],
+             &children.captionButtons[2], &children.hoverButtons[0], &children.hoverButtons[1],
+             &children.indicatorCarrier, &children.stopAutoExit, &children.indicator}) {
+        if (child->GetSafeHwnd()) child->UnsubclassWindow();
+    }
+    RestoreBottomRowFont();
+    for (UINT_PTR* timer : {&app.mainTickTimer, &app.fade.timer}) {
+        if (*timer) KillTimer(*this, *timer);
+        *timer = 0;
+    }
+}
+
+void CVolarixDlg::RestoreBottomRowFont() {
+    if (!bottomRowFont.small.IsValid()) return;
+    for (const auto& [control, font] : bottomRowFont.replaced)
+        if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    bottomRowFont.small.Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The device list
+
+CAudioDevice* CVolarixDlg::SelectedDevice() {
+    const int selection = settings.Selection();
+    if (selection < 0 || static_cast<std::uint32_t>(selection) >= devices.GetCount()) return nullptr;
+    return devices.GetAt(static_cast<std::uint32_t>(selection));
+}
+
+MStringEx<wchar_t> CVolarixDlg::GetDeviceDisplayName(unsigned device) const {
+    const CAudioDevice& pane = *devices.GetAt(device);
+    if (!useUserNames) return pane.OemName();
+    if (!pane.UserName().IsEmpty()) return pane.UserName();
+    return Text(IDS_OEM_NAME_PREFIX) + pane.OemName();
+}
+
+void CVolarixDlg::FillDeviceCombo() {
+    const HWND combo = controls.deviceCombo;
+    const LRESULT selection = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    int widest = kComboTextMargin;
+    for (unsigned i = 0; i < devices.GetCount(); ++i) {
+        const MStringEx<wchar_t> name = GetDeviceDisplayName(i);
+        const LRESULT item = SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(name.Text()));
+        SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), i);
+        widest = std::max(widest, static_cast<int>(name.TextExtent(combo).cx) + kComboTextMargin);
+    }
+    SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, Width(ChildRect(combo)))),
+                 0);
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's end
+
+void CVolarixDlg::OnClose() {
+    Shutdown();
+}
+
+void CVolarixDlg::Shutdown() {
+    SendMessageW(*this, WM_CANCELMODE, 0, 0);
+    SetEvent(events.dialogEnded.Get());
+    EndDialog(1);
+}
+
+// A pane could not be built: the application reports the reason once the window has ended.
+LRESULT CVolarixDlg::OnPrematureQuit(WPARAM, LPARAM) {
+    SetEvent(events.dialogEnded.Get());
+    EndDialog(2);
+    return 1;
+}

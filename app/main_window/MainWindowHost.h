@@ -1,0 +1,60 @@
+#pragma once
+// The program around the mixer panes, as the panes see it (MixerHost): the fade, the holds, the
+// countdown, the capture and the premature quit come from the application, the view and the
+// options from the main window. The window registers this object before it builds its first pane
+// and takes it back when its window is gone.
+#include "mixer/MixerHost.h"
+
+class CVolarixDlg;
+
+class MainWindowHost final : public MixerHost {
+public:
+    explicit MainWindowHost(CVolarixDlg& window_) noexcept : window(window_) {}
+    ~MainWindowHost();
+    MainWindowHost(const MainWindowHost&) = delete;
+    MainWindowHost& operator=(const MainWindowHost&) = delete;
+
+    // Makes this the panes' host, until Unregister or the end of this object.
+    void Register() noexcept;
+    void Unregister() noexcept;
+
+    void RestartAutoExitCountdown() override;
+    HANDLE StopAutoExitCountdown() override;
+    void StartFadeIn(bool hold) override;
+    void ReleaseHold() override;
+    bool IsFadeRunning() const override;
+    bool CaptureMouse(HWND captured) override;
+    void ReleaseMouse() override;
+    HWND CapturedWindow() const override;
+    void RequestPrematureQuit(UINT reason) override;
+    bool IsQuitPending() const override;
+    const wchar_t* SettingsKey() const override;
+
+    HWND MainWindow() const override;
+    VolarixMixer::AppearanceMode ViewMode() const override;
+    VolarixMixer::OperationMode CurrentOperationMode() const override;
+    bool SpinAccelerationSystem() const override;
+    bool IsOnTopChecked() const override;
+    SelectionAnimation CurrentSelectionAnimation() const override;
+    InfoPopup& NamePopup() override;
+    InfoPopup& ValuePopup() override;
+    void ShowContextMenu(HWND requester, POINT at, HWND hoverControl = nullptr,
+                         bool* idleFlag = nullptr) override;
+
+private:
+    // Stands in for the hover popups until the window has them: it shows nothing, and so never
+    // shows a text.
+    class NoPopup final : public InfoPopup {
+    public:
+        bool IsShowingFor(HWND, const wchar_t*) const override { return false; }
+        void ShowText(const wchar_t*, HWND, bool, PopupPlacement, HWND, HWND, UINT, bool) override {}
+        void ShowForControl(HWND, HWND, const wchar_t*, bool, PopupPlacement) override {}
+        void ShowNoActivate() override {}
+        void StartShowTimer(UINT) override {}
+        bool RestartHideTimer(const wchar_t*) override { return false; }
+        void Hide() override {}
+    };
+
+    CVolarixDlg& window;
+    NoPopup noPopup;
+};
