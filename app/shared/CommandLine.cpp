@@ -27,7 +27,7 @@ CommandLine::CommandLine() : opening_(L"\"*"), closing_(L"*\"") {
     switches_.Emplace(AutoExitSeconds, L"/D:");
 }
 
-CommandLine::CommandLine(MStringEx<wchar_t> text) : CommandLine() {
+CommandLine::CommandLine(const MStringEx<wchar_t>& text) : CommandLine() {
     Parse(text);
 }
 

@@ -35,7 +35,7 @@ public:
     CommandLine();
     // Parses the text: the first option of each switch counts, later ones and malformed text
     // are ignored.
-    explicit CommandLine(MStringEx<wchar_t> text);
+    explicit CommandLine(const MStringEx<wchar_t>& text);
     virtual ~CommandLine() = default;
     CommandLine(const CommandLine&) = default;
     CommandLine& operator=(const CommandLine&) = default;

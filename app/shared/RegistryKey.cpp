@@ -47,7 +47,7 @@ std::optional<MStringEx<wchar_t>> RegistryKey::ReadString(const wchar_t* name, D
     const std::uint64_t limit = (std::uint64_t{maxLength} + 1) * sizeof(wchar_t);
     if (size > limit) return std::nullopt;
     std::vector<wchar_t> units(size / sizeof(wchar_t) + 1, L'\0');
-    DWORD read = static_cast<DWORD>(units.size() * sizeof(wchar_t));
+    DWORD read = CheckDwordFit(units.size() * sizeof(wchar_t));
     if (RegQueryValueExW(key_.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &read) !=
             ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ) || read > size)
