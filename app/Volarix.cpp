@@ -127,12 +127,21 @@ BOOL CVolarixApp::InitInstance() {
     try {
         return Start();
     } catch (const ExceptionPrematureQuit&) {
-        ReportPrematureQuit();
+        ReportSafely(&CVolarixApp::ReportPrematureQuit);
     } catch (...) {
-        ReportGeneralException();
+        ReportSafely(&CVolarixApp::ReportGeneralException);
     }
     DeleteWorkerThreadGuard();
     return FALSE;
+}
+
+void CVolarixApp::ReportSafely(void (CVolarixApp::*report)()) {
+    try {
+        (this->*report)();
+    } catch (...) {
+        // Even the report failed: the one message that needs nothing.
+        MessageBoxA(GetDesktopWindow(), "Super exception 1", "Volarix", MB_ICONERROR);
+    }
 }
 
 BOOL CVolarixApp::Start() {
@@ -217,13 +226,9 @@ void CVolarixApp::ReportPrematureQuit() {
 }
 
 void CVolarixApp::ReportGeneralException() {
-    try {
-        const Text text = Text::FormatResource(IDS_GENERAL_EXCEPTION, FromOwnVersion(L"ProductName"),
-                                               FromOwnVersion(L"ProductVersion"));
-        ReportCrash(text, kStartupModule, kStartupCatchSite, FromOwnVersion(L"CompanyName"),
-                    FromOwnVersion(L"ProductName"));
-        ShowErrorBox(text, productName);
-    } catch (...) {
-        MessageBoxA(GetDesktopWindow(), "Super exception 1", "Volarix", MB_ICONERROR);
-    }
+    const Text text = Text::FormatResource(IDS_GENERAL_EXCEPTION, FromOwnVersion(L"ProductName"),
+                                           FromOwnVersion(L"ProductVersion"));
+    ReportCrash(text, kStartupModule, kStartupCatchSite, FromOwnVersion(L"CompanyName"),
+                FromOwnVersion(L"ProductName"));
+    ShowErrorBox(text, productName);
 }

@@ -131,6 +131,7 @@ private:
     BOOL Start();
     void EnforceCompatibilityLayer();
     void RunMainWindow();
+    void ReportSafely(void (CVolarixApp::*report)());
     void ReportPrematureQuit();
     void ReportGeneralException();
     void SetIdleOpacityOpaque();
