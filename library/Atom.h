@@ -270,6 +270,14 @@ protected:
         std::swap(count_, other.count_);
     }
 
+    // Whether the address lies among this buffer's elements, as a view of part of it does.
+    [[nodiscard]] bool Holds(const T* address) const noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(address);
+        const auto first = reinterpret_cast<std::uintptr_t>(data_);
+        return address != nullptr && data_ != nullptr && at >= first &&
+               at < first + std::uintptr_t{count_} * sizeof(T);
+    }
+
     T* data_ = nullptr;
     std::uint32_t count_ = 0;
 
@@ -325,12 +333,15 @@ public:
     [[nodiscard]] StorageKind GetStorageKind() const noexcept override { return StorageKind::Heap; }
 
     // Reallocates to the source's count (keeping the block when it is unchanged) and copies it.
+    // The source may be a view of part of this very buffer: its elements are then copied into the
+    // new block before the old one goes.
     MemoryPH& Assign(const MemoryPH& src) {
         AssignFrom(src);
         return *this;
     }
     MAtom<T>& AssignFrom(const MAtom<T>& src) override {
         if (&src == this) return *this;
+        if (src.Count() != this->count_ && this->Holds(src.Data())) return CopyBeforeFree(src);
         Reallocate(src.Count());
         this->CopyIn(src);
         return *this;
@@ -387,6 +398,21 @@ protected:
     virtual void BeforeFree() noexcept {}
 
 private:
+    // The allocator for a source inside the block: the new block is filled first.
+    MemoryPH& CopyBeforeFree(const MAtom<T>& src) {
+        const std::uint32_t bytes = CheckDwordFit(UnitsToBytes<T>(src.Count()));
+        void* block = HeapAlloc(heap_, 0, bytes);
+        if (block == nullptr) {
+            Free();
+            throw MAtomException(MAtomException::OutOfMemory, ERROR_NOT_ENOUGH_MEMORY);
+        }
+        std::memcpy(block, src.Data(), bytes);
+        Free();
+        this->data_ = static_cast<T*>(block);
+        this->count_ = src.Count();
+        return *this;
+    }
+
     void Free() noexcept {
         if (this->data_ == nullptr) return;
         BeforeFree();
@@ -564,6 +590,8 @@ public:
         if (&src == this) return *this;
         if (src.GetStorageKind() == StorageKind::GlobalMemory)
             return Assign(static_cast<const HandleMemory&>(src));
+        // A view of this buffer's own bytes is copied out before the block goes.
+        if (this->Holds(src.Data())) return AssignFrom(MemoryPH<T>(src));
         Release();
         if (src.IsEmpty()) return *this;
         Allocate(src.Count());

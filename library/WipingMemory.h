@@ -79,9 +79,14 @@ public:
     }
 
     // Zeroes the block, then copies src into it (into a new one when the count differs).
-    // Assigning a buffer to itself keeps its content.
+    // Assigning a buffer to itself keeps its content; a view of part of it becomes its content,
+    // and the whole old block is zeroed as it goes.
     SecureMemory& Assign(const MAtom<T>& src) {
-        if (&src == this) return *this;
+        if (&src == this || (src.Data() == this->data_ && src.Count() == this->count_)) return *this;
+        if (this->Holds(src.Data())) {
+            MemoryPH<T>::AssignFrom(src);
+            return *this;
+        }
         WipeAll();
         this->Reallocate(src.Count());
         this->CopyIn(src);

@@ -141,6 +141,20 @@ TEST_CASE("copying a buffer onto itself with overlapping ranges works as through
     CHECK(Content(buffer) == std::vector<unsigned char>{1, 2, 3, 4, 4});
 }
 
+TEST_CASE("a buffer takes part of its own block as its new content") {
+    auto buffer = Bytes({1, 2, 3, 4, 5, 6, 7, 8});
+    buffer.AssignFrom(ShellMemory<unsigned char>(buffer, 5, 3));
+    CHECK(Content(buffer) == std::vector<unsigned char>{6, 7, 8});
+    buffer.AssignFrom(ShellMemory<unsigned char>(buffer));
+    CHECK(Content(buffer) == std::vector<unsigned char>{6, 7, 8});
+
+    HandleMemory<unsigned char> global;
+    global.AssignFrom(Bytes({1, 2, 3, 4, 5}));
+    global.AssignFrom(ShellMemory<unsigned char>(global, 3, 2));
+    CHECK(Content(global) == std::vector<unsigned char>{4, 5});
+    CHECK(StreamSize(global.Stream()) == 2);
+}
+
 TEST_CASE("element access and SetLength stay inside the count") {
     auto buffer = Bytes({1, 2, 3});
     CHECK(*buffer.At(2) == 3);

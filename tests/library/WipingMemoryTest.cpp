@@ -89,6 +89,14 @@ TEST_CASE("a wiping buffer assigns, appends and keeps its content when assigned 
     buffer = buffer;
     CHECK(Content(buffer) == Bytes{7, 7, 7});
 
+    ObservedBuffer part({1, 2, 3, 4});
+    part.Assign(ShellMemory<unsigned char>(part, 2, 2));
+    CHECK(Content(part) == Bytes{3, 4});
+    REQUIRE(part.freed.size() == 1);
+    CHECK(part.freed[0] == Bytes(4, 0));
+    part.Assign(ShellMemory<unsigned char>(part));
+    CHECK(Content(part) == Bytes{3, 4});
+
     WipingBuffer other(2, 1);
     buffer.Assign(other);
     CHECK(Content(buffer) == Bytes{1, 1});
