@@ -4,6 +4,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace faderrow;
@@ -151,17 +152,17 @@ TEST_CASE("a click or a drag on the volume bar sets the position under the mouse
     RowFixture fixture(Stereo(32768, 16384));
     const HWND bar = fixture.Bar();
     const int middle = CentreOf(bar).y;
-    ClickAt(bar, {30, middle});
+    ClickOn(bar, {30, middle});
     CHECK(fixture.owner.LastWrite() == Values{LevelOf(30), LevelOf(30) / 2});
     CHECK(fixture.host.CapturedWindow() == nullptr);
 
-    PressLeftAt(bar, {60, middle});
+    PressOn(bar, {60, middle});
     CHECK(fixture.host.CapturedWindow() == bar);
-    MoveMouseTo(bar, {160, middle});
-    CHECK(fixture.EditText() == L"100");
-    MoveMouseTo(bar, {-40, middle});
-    CHECK(fixture.EditText() == L"0");
-    ReleaseLeftAt(bar, {-40, middle});
+    DragTo(bar, {160, middle});
+    CHECK(PumpUntil([&] { return fixture.EditText() == L"100"; }));
+    DragTo(bar, {-40, middle});
+    CHECK(PumpUntil([&] { return fixture.EditText() == L"0"; }));
+    ReleaseOn(bar, {-40, middle});
     CHECK(fixture.host.CapturedWindow() == nullptr);
     CHECK(GetCapture() == nullptr);
     CHECK(fixture.owner.LastWrite().front() == 0);
@@ -169,7 +170,7 @@ TEST_CASE("a click or a drag on the volume bar sets the position under the mouse
     SUBCASE("while the window fades the click does nothing") {
         const size_t writes = fixture.owner.writes.size();
         fixture.host.fading = true;
-        ClickAt(bar, {70, middle});
+        ClickOn(bar, {70, middle});
         CHECK(fixture.owner.writes.size() == writes);
     }
 }
@@ -197,14 +198,14 @@ TEST_CASE("the balance follows the mouse, and at position 0 only the marker move
     RowFixture fixture(Stereo(40000, 40000));
     const HWND balance = fixture.Balance();
     const int middle = CentreOf(balance).y;
-    ClickAt(balance, {5, middle});
+    ClickOn(balance, {5, middle});
     CHECK(fixture.owner.LastWrite() == Values{40000, 10000});
     CHECK(GetFocus() == balance);
     CHECK_FALSE(fixture.owner.ensureRequests.empty());
 
     fixture.row->ReplaceItem(Stereo(0, 0).Make(), &fixture.owner);
     const size_t writes = fixture.owner.writes.size();
-    ClickAt(balance, {30, middle});
+    ClickOn(balance, {30, middle});
     PressKey(VK_HOME);
     CHECK(fixture.owner.writes.size() == writes);
 }
@@ -223,7 +224,7 @@ TEST_CASE("a balance change on more than two channels passes two values, a posit
 
 TEST_CASE("the switch button toggles through the owner") {
     RowFixture fixture;
-    ClickAt(fixture.Switch(), CentreOf(fixture.Switch()));
+    ClickOn(fixture.Switch(), CentreOf(fixture.Switch()));
     CHECK(fixture.owner.toggles == 1);
     CHECK(fixture.Item().switchBlock.on);
 }
@@ -232,7 +233,7 @@ TEST_CASE("a click on the name focuses the value box and brings the row into vie
     RowFixture fixture;
     fixture.owner.highlight = true;
     SetFocus(fixture.host.Window());
-    ClickAt(fixture.Name(), {3, CentreOf(fixture.Name()).y});
+    ClickOn(fixture.Name(), {3, CentreOf(fixture.Name()).y});
     CHECK(GetFocus() == fixture.Edit());
     CHECK(!fixture.owner.ensureRequests.empty());
     CHECK(fixture.owner.ensureRequests.front() == 500);
@@ -240,7 +241,12 @@ TEST_CASE("a click on the name focuses the value box and brings the row into vie
 
 TEST_CASE("the row's context menu is the main window's") {
     RowFixture fixture;
-    RightClickAt(fixture.row->GetSafeHwnd(), {fixture.balanceLeft - 4, 2});
+    {
+        POINT p{fixture.balanceLeft - 4, 2};
+        ClientToScreen(fixture.row->GetSafeHwnd(), &p);
+        fprintf(stderr, "right click at %ld,%ld host %p\n", p.x, p.y, (void*)fixture.host.Window());
+    }
+    RightClickOn(fixture.row->GetSafeHwnd(), {fixture.balanceLeft - 4, 2});
     REQUIRE(fixture.host.contextMenus.size() == 1);
     CHECK(fixture.host.contextMenus[0].window == fixture.row->GetSafeHwnd());
 }
@@ -284,7 +290,7 @@ void RightClickValueWhileMenuOpen(RowFixture& fixture, TIMERPROC whileOpen) {
     seen = {};
     current = &fixture;
     SetTimer(nullptr, 0, 50, whileOpen);
-    RightClickAt(fixture.Edit(), CentreOf(fixture.Edit()));
+    RightClickOn(fixture.Edit(), CentreOf(fixture.Edit()));
 }
 
 bool SemaphoreIsFree(const TestHost& host) {
@@ -329,12 +335,12 @@ TEST_CASE("a row destroyed while its value menu is open leaves nothing held") {
 TEST_CASE("a row destroyed during a drag gives the mouse back") {
     RowFixture fixture;
     const HWND bar = fixture.Bar();
-    PressLeftAt(bar, {20, CentreOf(bar).y});
+    PressOn(bar, {20, CentreOf(bar).y});
     REQUIRE(fixture.host.CapturedWindow() == bar);
     fixture.row->DestroyWindow();
     CHECK(fixture.host.CapturedWindow() == nullptr);
     CHECK(GetCapture() == nullptr);
-    ReleaseLeftAt(fixture.host.Window(), {5, 5});
+    ReleaseOn(fixture.host.Window(), {5, 5});
 }
 
 TEST_CASE("a truncated name shows in full over the row while the mouse is on it") {
@@ -343,12 +349,12 @@ TEST_CASE("a truncated name shows in full over the row while the mouse is on it"
     RowFixture fixture(entry);
     MoveMouseTo(fixture.Name(), {5, 5});
     MoveMouseTo(fixture.Name(), {8, 6});
-    CHECK(fixture.host.namePopup.IsVisible());
+    CHECK(PumpUntil([&] { return fixture.host.namePopup.IsVisible(); }));
     CHECK(fixture.host.namePopup.Text() == std::wstring(entry.name));
     CHECK(fixture.host.namePopup.ActionTarget() == fixture.row->GetSafeHwnd());
 
     SUBCASE("a right click on the popup asks for the main menu") {
-        RightClickAt(fixture.host.namePopup.Window(), CentreOf(fixture.host.namePopup.Window()));
+        RightClickOn(fixture.host.namePopup.Window(), CentreOf(fixture.host.namePopup.Window()));
         CHECK(PumpUntil([&] { return fixture.host.contextMenus.size() == 1; }));
         CHECK(fixture.host.contextMenus[0].window == fixture.row->GetSafeHwnd());
     }

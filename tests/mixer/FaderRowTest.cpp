@@ -124,6 +124,48 @@ HWND ShowingMenu() {
     return found;
 }
 
+namespace {
+
+INPUT MouseAt(HWND window, POINT client, DWORD flags) {
+    ClientToScreen(window, &client);
+    const LONGLONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65535 over the screen; aim at the pixel's centre.
+    input.mi.dx = static_cast<LONG>((client.x * 65536LL + 32768) / width);
+    input.mi.dy = static_cast<LONG>((client.y * 65536LL + 32768) / height);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+void SendMouse(std::initializer_list<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(std::data(inputs)), sizeof(INPUT));
+    PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; });
+    PumpPending();
+}
+
+} // namespace
+
+void ClickOn(HWND window, POINT client) {
+    SendMouse({MouseAt(window, client, MOUSEEVENTF_LEFTDOWN), MouseAt(window, client, MOUSEEVENTF_LEFTUP)});
+}
+
+void RightClickOn(HWND window, POINT client) {
+    SendMouse({MouseAt(window, client, MOUSEEVENTF_RIGHTDOWN), MouseAt(window, client, MOUSEEVENTF_RIGHTUP)});
+}
+
+void PressOn(HWND window, POINT client) {
+    SendMouse({MouseAt(window, client, MOUSEEVENTF_LEFTDOWN)});
+}
+
+void DragTo(HWND window, POINT client) {
+    SendMouse({MouseAt(window, client, 0)});
+}
+
+void ReleaseOn(HWND window, POINT client) {
+    SendMouse({MouseAt(window, client, MOUSEEVENTF_LEFTUP)});
+}
+
 } // namespace faderrow
 
 namespace {

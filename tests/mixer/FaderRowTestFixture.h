@@ -108,6 +108,15 @@ public:
 // A top-level popup menu window of this thread that is showing, or 0.
 HWND ShowingMenu();
 
+// Mouse buttons pressed and released at client points of a window, each event carrying its own
+// position. A press that follows a separate move can land where an earlier move left the
+// pointer: the desktop window echoes the pointer's moves back, some of them late.
+void ClickOn(HWND window, POINT client);
+void RightClickOn(HWND window, POINT client);
+void PressOn(HWND window, POINT client);
+void DragTo(HWND window, POINT client); // with the left button held
+void ReleaseOn(HWND window, POINT client);
+
 } // namespace faderrow
 
 namespace doctest {
