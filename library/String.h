@@ -133,7 +133,7 @@ public:
         return *this;
     }
     MStringEx& operator=(MStringEx&& other) noexcept {
-        this->ExchangeStorage(other);
+        GiveBlockTo(other);
         std::swap(radix_, other.radix_);
         return *this;
     }
@@ -353,6 +353,12 @@ public:
     // The UTF-8 form, up to the first zero.
     [[nodiscard]] MStringEx<char> ToUtf8() const requires WideChar<T>;
 
+protected:
+    // Exchanges this string's block with that of a string that takes the old one away, one just
+    // built or moved from, which frees it when it ends. A string whose content must not linger
+    // zeroes its block first.
+    virtual void GiveBlockTo(MStringEx& other) noexcept { this->ExchangeStorage(other); }
+
 private:
     [[nodiscard]] static const T* EmptyText() noexcept {
         static constexpr T kEmpty[1] = {};
@@ -386,8 +392,8 @@ private:
         return joined;
     }
     // Gives this string the other's block; the radix stays.
-    MStringEx& Take(MStringEx&& other) {
-        Swap(*this, other);
+    MStringEx& Take(MStringEx&& other) noexcept {
+        GiveBlockTo(other);
         return *this;
     }
 

@@ -9,8 +9,7 @@
 //   MSecureString<T>                  a string that zeroes every block it lets go of
 //   MStringEx2Z<T>                    a list of zero-terminated strings closed by an empty one
 //
-// Whatever a wiping buffer hands to a plain buffer (through Swap with it on the other side) is
-// that buffer's to keep or free.
+// Whatever a wiping buffer hands to a plain buffer through Swap is that buffer's to keep or free.
 
 #include "library/Atom.h"
 #include "library/CheckedCount.h"
@@ -173,10 +172,11 @@ public:
 
 protected:
     void BeforeFree() noexcept override { WipeAll(); }
-    // The block this string gives away in an exchange is zeroed first; the one it receives is kept.
-    void ExchangeStorage(MAtom<T>& other) noexcept override {
+    // The block that this string hands to a string taking it away is zeroed first; the one it
+    // receives is kept. Swap exchanges contents as for any buffer.
+    void GiveBlockTo(MStringEx<T>& other) noexcept override {
         WipeAll();
-        MStringEx<T>::ExchangeStorage(other);
+        MStringEx<T>::GiveBlockTo(other);
     }
 
 private:

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-// A wiping string that records each block it gives away in an exchange.
+// A wiping string that records each block it hands over when it takes a new one.
 class ObservedString : public MSecureString<wchar_t> {
 public:
     using MSecureString::MSecureString;
@@ -41,8 +41,8 @@ public:
     std::vector<std::wstring> givenAway;
 
 protected:
-    void ExchangeStorage(MAtom<wchar_t>& other) noexcept override {
-        MSecureString::ExchangeStorage(other);
+    void GiveBlockTo(MStringEx<wchar_t>& other) noexcept override {
+        MSecureString::GiveBlockTo(other);
         givenAway.emplace_back(other.begin(), other.end());
     }
 };
@@ -167,6 +167,17 @@ TEST_CASE("a wiping string zeroes the blocks it lets go of and keeps what it rec
     assigned = moved;
     CHECK(assigned == L"copy");
     CHECK(moved == L"copy");
+
+    MStringEx<wchar_t> plain(L"plain");
+    assigned = std::move(plain);
+    CHECK(assigned == L"plain");
+    CHECK(std::wstring(plain.begin(), plain.end()) == std::wstring(5, L'\0'));
+
+    // Swap exchanges the contents either way round; what a plain string receives is its own.
+    MStringEx<wchar_t> other(L"other");
+    Swap<wchar_t>(assigned, other);
+    CHECK(assigned == L"other");
+    CHECK(other == L"plain");
 }
 
 TEST_CASE("a double-zero list is empty with its two zeros alone and is built from a string") {
