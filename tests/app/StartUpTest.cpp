@@ -12,6 +12,7 @@
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/VolarixIds.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/end_to_end/MessageBoxes.h"
 
 namespace {
 
@@ -86,14 +87,10 @@ private:
         return 0;
     }
     void Answer() {
-        HWND box{};
-        const DWORD start = GetTickCount();
-        while (!(box = FindWindowW(L"#32770", caption_.c_str())) && GetTickCount() - start < 10000) Sleep(20);
+        const MessageBoxSeen box = WaitForMessageBox(caption_.c_str(), 10000);
         if (!box) return;
-        wchar_t text[2048] = {};
-        while (GetDlgItemTextW(box, 0xFFFF, text, 2048) == 0 && GetTickCount() - start < 10000) Sleep(20);
-        text_ = text;
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        text_ = box.text;
+        Dismiss(box);
     }
 
     std::wstring caption_;

@@ -3,10 +3,11 @@
 // outside: their processes, their message boxes and what they leave in the registry.
 #include <windows.h>
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "tests/end_to_end/MessageBoxes.h"
 
 // The files of build/dist/ in "C:\Program Files\Volarix Test\" beside the simulated sound card,
 // for the life of the object.
@@ -49,21 +50,6 @@ private:
     HANDLE process_{};
     DWORD id_ = 0;
 };
-
-// A message box that a program shows: its caption, text and process.
-struct MessageBoxSeen {
-    HWND window{};
-    std::wstring text;
-    DWORD processId = 0;
-    explicit operator bool() const { return window != nullptr; }
-};
-// Waits for a message box with that caption; an empty result when none shows within the time.
-MessageBoxSeen WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs = 20000);
-// Presses its OK button.
-void Dismiss(const MessageBoxSeen& box);
-
-// Waits until the condition holds; its final value after the time.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000);
 
 // Makes Wine report this Windows version to a program ("win7", "winxp"), for the life of the object.
 class ReportedWindowsVersion {
