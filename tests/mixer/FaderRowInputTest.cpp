@@ -4,7 +4,6 @@
 
 #include <doctest/doctest.h>
 
-#include <cstdio>
 #include <string>
 
 using namespace faderrow;
@@ -241,11 +240,6 @@ TEST_CASE("a click on the name focuses the value box and brings the row into vie
 
 TEST_CASE("the row's context menu is the main window's") {
     RowFixture fixture;
-    {
-        POINT p{fixture.balanceLeft - 4, 2};
-        ClientToScreen(fixture.row->GetSafeHwnd(), &p);
-        fprintf(stderr, "right click at %ld,%ld host %p\n", p.x, p.y, (void*)fixture.host.Window());
-    }
     RightClickOn(fixture.row->GetSafeHwnd(), {fixture.balanceLeft - 4, 2});
     REQUIRE(fixture.host.contextMenus.size() == 1);
     CHECK(fixture.host.contextMenus[0].window == fixture.row->GetSafeHwnd());
