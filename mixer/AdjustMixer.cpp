@@ -132,6 +132,9 @@ BOOL CAdjustMixer::OnInitDialog() {
 void CAdjustMixer::BindControls() {
     labelWindow = Control(IDC_ROW_NAME);
     switchWindow = Control(IDC_ROW_SWITCH);
+    RECT name{};
+    GetWindowRect(labelWindow, &name);
+    nameHeight = HeightOf(name);
 }
 
 void CAdjustMixer::SetContextHelpIds() {
@@ -213,9 +216,7 @@ int CAdjustMixer::LayoutControls(int labelLeft, int switchLeft, int switchWidth,
     const HWND edit = Control(IDC_ROW_VALUE);
     const HWND volume = Control(IDC_ROW_VOLUME);
     const HWND balance = Control(IDC_ROW_BALANCE);
-    RECT label{};
-    GetWindowRect(labelWindow, &label);
-    const int h = HeightOf(label) + kRowPadding;
+    const int h = nameHeight + kRowPadding;
 
     const RECT row = WindowRectIn(GetSafeHwnd(), GetParent(GetSafeHwnd()));
     MoveQuietly(GetSafeHwnd(), row.left, row.top, WidthOf(row), h + 1);

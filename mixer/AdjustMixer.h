@@ -191,6 +191,7 @@ private:
     std::unique_ptr<MixerItem> item;
     HWND rowWindow{}; // the record points here to reach the row
     HWND labelWindow{};
+    int nameHeight = 0; // of the name label as the template makes it; the row is a little higher
     HWND switchWindow{};
     ValueEdit valueEdit{*this};
     ValueSpin valueSpin{*this};

@@ -208,6 +208,17 @@ TEST_CASE("a row lines its controls up under the line's header columns") {
     CHECK(balance.left == fixture.balanceLeft);
     CHECK(IsWindowVisible(fixture.row->GetSafeHwnd()));
     CHECK(fixture.EditText() == L"50");
+
+    SUBCASE("laid out again in less room, as when a scroll bar comes, it keeps its height") {
+        int numberWidth = 0, balanceLeft = 0, balanceWidth = 0;
+        const int again = fixture.row->LayoutControls(
+            RowFixture::kLabelLeft, RowFixture::kSwitchLeft, RowFixture::kSwitchWidth,
+            RowFixture::kNumberLeft, RowFixture::kWidth - 16, numberWidth, balanceLeft, balanceWidth);
+        CHECK(again == fixture.height);
+        CHECK(balanceLeft == fixture.balanceLeft - 16);
+        CHECK(RectInRow(fixture, fixture.Name()).bottom == h);
+        CHECK(RectInRow(fixture, fixture.Switch()).right - RectInRow(fixture, fixture.Switch()).left == h);
+    }
 }
 
 TEST_CASE("a row shows only what its entry has") {
