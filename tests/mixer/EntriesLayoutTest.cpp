@@ -327,4 +327,5 @@ TEST_CASE("the rows stay as wide as the room the scroll bar leaves them") {
     CHECK(rightEdges() == std::vector<int>(12, client.right));
     CHECK(entries.EntryHeight() == rowHeight);
     CHECK(WindowHeightOf(*line.Rows().front()) == rowHeight);
+    CHECK(WindowHeightOf(line.Rows().front()->GetDlgItem(IDC_ROW_NAME)) == rowHeight - 1);
 }
