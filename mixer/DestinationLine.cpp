@@ -59,9 +59,9 @@ MStringEx<wchar_t> LoadText(UINT id) {
     return MStringEx<wchar_t>::LoadResourceString(id);
 }
 
-POINT CursorPosition() {
+std::optional<POINT> CursorPosition() {
     POINT at{};
-    GetCursorPos(&at);
+    if (!GetCursorPos(&at)) return std::nullopt;
     return at;
 }
 
@@ -417,7 +417,7 @@ BOOL CDestinationLine::PreTranslateMessage(MSG* message) {
         OnNameLabelMessage(*message);
     } else if (message->message == WM_LBUTTONDOWN && !standard &&
                (id == kSwitchHeader || id == kNumberHeader || id == kBalanceHeader)) {
-        SendChildButtonDown(0, CursorPosition());
+        StartMovingMainWindow();
     } else if (message->message == WM_MOUSEMOVE && id == kArrangeButton && arrangeButtonIdle) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, message->hwnd, 0};
         TrackMouseEvent(&track);
@@ -442,7 +442,7 @@ void CDestinationLine::OnNameLabelMessage(const MSG& message) {
         if (view == Standard)
             host.CaptureMouse(label);
         else
-            SendChildButtonDown(0, CursorPosition());
+            StartMovingMainWindow();
         break;
     case WM_LBUTTONUP:
         if (view == Standard && host.CapturedWindow() == label && GetCapture() == label) {
@@ -478,6 +478,11 @@ void CDestinationLine::SendChildButtonDown(UINT flags, POINT screenPoint) {
                  reinterpret_cast<LPARAM>(&screenPoint));
 }
 
+// The main window follows the mouse from where it is now.
+void CDestinationLine::StartMovingMainWindow() {
+    if (const std::optional<POINT> at = CursorPosition()) SendChildButtonDown(0, *at);
+}
+
 void CDestinationLine::OnMarkerClicked() {
     SetFocus(GetDlgItem(kMarker));
     SendMessageW(GetParent(*this), UM_LINE_CHOSEN, reinterpret_cast<WPARAM>(this), 0);
@@ -492,13 +497,13 @@ LRESULT CDestinationLine::OnRepaintHeader(WPARAM, LPARAM control) {
 LRESULT CDestinationLine::OnInfoPopupAction(WPARAM, LPARAM action) {
     switch (action) {
     case PopupContextMenu:
-        OnContextMenu(*this, CursorPosition());
+        if (const std::optional<POINT> at = CursorPosition()) OnContextMenu(*this, *at);
         break;
     case PopupSelectLine:
         OnMarkerClicked();
         break;
     case PopupStartDrag:
-        SendChildButtonDown(0, CursorPosition());
+        StartMovingMainWindow();
         break;
     default:
         break;

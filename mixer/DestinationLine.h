@@ -175,6 +175,7 @@ private:
     void OnNameLabelMessage(const MSG& message);
     void ShowFullNamePopup(HWND label);
     void SendChildButtonDown(UINT flags, POINT screenPoint);
+    void StartMovingMainWindow();
     void OnMarkerClicked();
     LRESULT OnRepaintHeader(WPARAM, LPARAM control);
     LRESULT OnInfoPopupAction(WPARAM, LPARAM action);

@@ -40,6 +40,24 @@ device "Twin Card"
     mute = on
 )";
 
+// The host sends the mouse out of the way, to the corner of the screen over the desktop's taskbar.
+// The desktop's process hears of that move from the display as well and passes it on as input of
+// its own; until it has, that late copy can pull the mouse back from where a test has put it.
+void SettleMouse() {
+    PumpUntil([] {
+        POINT at{};
+        GetCursorPos(&at);
+        return at.x == GetSystemMetrics(SM_CXSCREEN) - 1 && at.y == GetSystemMetrics(SM_CYSCREEN) - 1;
+    });
+    DWORD desktopProcess = 0;
+    GetWindowThreadProcessId(GetShellWindow() ? GetShellWindow() : GetDesktopWindow(), &desktopProcess);
+    if (const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, desktopProcess)) {
+        WaitForInputIdle(process, 2000);
+        CloseHandle(process);
+    }
+    PumpPending();
+}
+
 // The pane of one device of the card, built as the main window builds it.
 class Pane {
 public:
@@ -52,6 +70,7 @@ public:
             card.LoadBuiltInCard();
         host.SetClientSize(kPaneWidth, kPaneHeight);
         main.SubclassWindow(host.Window());
+        SettleMouse();
         if (build) Build();
     }
     ~Pane() {
@@ -591,4 +610,56 @@ TEST_CASE("outside the Standard view the marker shows the On top mark and the id
             return std::count(upper.begin(), upper.end(), grey) > (size.right - 2) / 2;
         },
         8000));
+}
+
+TEST_CASE("the full-name popup acts for its line: menu, choice, and in the small views a move") {
+    Pane pane(kTwinCard, 0, L"Twin Card");
+    pane.Show();
+    const HWND label = pane.Control(1, IDC_LINE_NAME);
+    const auto showPopup = [&] {
+        MoveMouseTo(label, POINT{30, CentreOf(label).y});
+        MoveMouseTo(label, CentreOf(label));
+        REQUIRE(PumpUntil([&] { return pane.host.namePopup.IsVisible(); }));
+        return pane.host.namePopup.Window();
+    };
+    SUBCASE("a right click opens the main context menu for the line") {
+        RightClickAt(showPopup(), POINT{3, 3});
+        REQUIRE(PumpUntil([&] { return !pane.host.contextMenus.empty(); }));
+        CHECK(pane.host.contextMenus[0].window == pane.Line(1).GetSafeHwnd());
+        CHECK(pane.host.contextMenus[0].hoverControl == nullptr);
+    }
+    SUBCASE("a click chooses the line") {
+        ClickAt(showPopup(), POINT{3, 3});
+        REQUIRE(PumpUntil([&] { return pane.host.HasMessage(UM_LINE_CHOSEN, 1); }));
+        CHECK(pane.device->SelectedLine() == 1);
+    }
+    SUBCASE("outside the Standard view a press moves the main window") {
+        pane.host.viewMode = Minimal2;
+        pane.Show(1);
+        const HWND popup = showPopup();
+        CHECK(pane.host.namePopup.DragOnPress());
+        pane.host.messages.clear();
+        ClickAt(popup, POINT{3, 3});
+        CHECK(pane.host.CountMessages(UM_CHILD_LBUTTONDOWN) == 1);
+        CHECK(pane.host.CountMessages(UM_LINE_CHOSEN) == 0);
+    }
+}
+
+TEST_CASE("a right click on the arrange button ends its hover look before the main context menu opens") {
+    Pane pane;
+    pane.Show();
+    const HWND button = pane.Control(0, IDC_ARRANGE_BUTTON);
+    MoveMouseTo(button, CentreOf(button));
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const auto darkPixels = [&] {
+        const WindowPixels shown = CapturePixels(button);
+        return std::count(shown.pixels.begin(), shown.pixels.end(), text);
+    };
+    // Under the mouse the arrows turn dark.
+    CHECK(PumpUntil([&] { return darkPixels() >= 18; }));
+    RightClickAt(button, CentreOf(button));
+    REQUIRE(pane.host.contextMenus.size() == 1);
+    CHECK(pane.host.contextMenus[0].window == button);
+    CHECK(pane.host.contextMenus[0].hoverControl == button);
+    CHECK(darkPixels() == 0);
 }
