@@ -23,7 +23,7 @@ constexpr int kFadersViewOffset = 161; // how far the Faders view pushes the nam
 constexpr const wchar_t* kNoValueText = L"---";
 constexpr const wchar_t* kWidestValue = L"8888"; // the value box fits three digits and a margin
 
-// Context help: a window or control is 0x20000 plus its resource id.
+// Context help of the row and its controls; the switch has a topic as a mute and one as a pick.
 constexpr DWORD kHelpRow = 0x20081;
 constexpr DWORD kHelpName = 0x20406;
 constexpr DWORD kHelpSwitch = 0x20408;
