@@ -26,22 +26,36 @@ constexpr UINT kValueMenuHelpId = 412;
 constexpr PopupPlacement kNamePopupPlacement{-1, -16, 0}; // over the name, a pixel to its left
 constexpr PopupPlacement kRangeNotePlacement{0, 0, 1};    // centred on the value box
 
-// Where a key puts the balance marker of a button `width` pixels wide.
+// What a key does to the balance marker.
+enum class MarkerMove { By, ToLeftEnd, ToRightEnd };
 struct BalanceKey {
     UINT key;
-    int step;     // added to the marker
-    int absolute; // or, when not 0, the marker's new place: 1 the left end, 2 the right end
+    MarkerMove move;
+    int step = 0;
 };
 constexpr BalanceKey kBalanceKeys[] = {
-    {VK_PRIOR, kBalancePageStep, 0},
-    {VK_NEXT, -kBalancePageStep, 0},
-    {VK_END, 0, 2},
-    {VK_HOME, 0, 1},
-    {VK_LEFT, -1, 0},
-    {VK_UP, 1, 0},
-    {VK_RIGHT, 1, 0},
-    {VK_DOWN, -1, 0},
+    {VK_PRIOR, MarkerMove::By, kBalancePageStep},
+    {VK_NEXT, MarkerMove::By, -kBalancePageStep},
+    {VK_END, MarkerMove::ToRightEnd},
+    {VK_HOME, MarkerMove::ToLeftEnd},
+    {VK_LEFT, MarkerMove::By, -1},
+    {VK_UP, MarkerMove::By, 1},
+    {VK_RIGHT, MarkerMove::By, 1},
+    {VK_DOWN, MarkerMove::By, -1},
 };
+
+// The marker's place after the key, on a button whose last column is `last`.
+int MovedMarker(const BalanceKey& key, int marker, int last) {
+    switch (key.move) {
+    case MarkerMove::ToLeftEnd:
+        return 0;
+    case MarkerMove::ToRightEnd:
+        return last;
+    case MarkerMove::By:
+        break;
+    }
+    return std::clamp(marker + key.step, 0, last);
+}
 
 int ClientWidth(HWND window) {
     RECT client{};
@@ -203,10 +217,7 @@ bool CAdjustMixer::PreTranslateBalanceKeys(const MSG& message) {
         const int last = std::max(ClientWidth(balance) - 1, 0);
         const auto key = std::ranges::find(kBalanceKeys, static_cast<UINT>(message.wParam), &BalanceKey::key);
         if (key != std::end(kBalanceKeys)) {
-            const int moved = key->absolute == 1   ? 0
-                              : key->absolute == 2 ? last
-                                                   : static_cast<int>(balanceMarker) + key->step;
-            balanceMarker = static_cast<DWORD>(std::clamp(moved, 0, last));
+            balanceMarker = static_cast<DWORD>(MovedMarker(*key, static_cast<int>(balanceMarker), last));
             if (!item->IsFaderAtZero()) ApplyMarker();
         }
     }
