@@ -125,9 +125,10 @@ bool CAudioDevice::CreateLines() {
             return false;
         }
         // A destination without rows leaves no gap: the next one takes its slice.
-        if (line->Entries().RowCount() == 0) continue;
-        lines.Append(std::move(line));
+        const bool hasRows = line->Entries().RowCount() != 0;
+        if (hasRows) lines.Append(std::move(line));
         if (host.IsQuitPending()) return false;
+        if (!hasRows) continue;
         slice.top = slice.bottom;
         slice.bottom = slice.top + sliceHeight;
     }
