@@ -199,7 +199,8 @@ void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
     if (draw.itemState & ODS_DISABLED) state |= DFCS_INACTIVE;
     DrawFrameControl(dc, &glyph, DFC_BUTTON, state);
 
-    // A tinted row tints the inside of the glyph as well.
+    // A tinted row tints the inside of the glyph as well; a radio button's ring leaves pockets of
+    // its own at the edge.
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     if (backgroundColour != window) {
         const HGDIOBJ previous = SelectObject(dc, backgroundBrush.Get());
@@ -208,9 +209,8 @@ void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
         const auto fill = [&](POINT at) { ExtFloodFill(dc, at.x, at.y, window, FLOODFILLSURFACE); };
         fill(centre);
         if (switchBlock.singleSelect) {
-            for (const POINT at :
-                 {POINT{r - 2, t + 2}, POINT{r - 1, centre.y}, POINT{r - 2, b - 4}, POINT{r - 3, b - 3},
-                  POINT{r - 3, b - 3}, POINT{centre.x, b - 2}, POINT{l + 3, b - 3}})
+            for (const POINT at : {POINT{r - 2, t + 2}, POINT{r - 1, centre.y}, POINT{r - 2, b - 4},
+                                   POINT{r - 3, b - 3}, POINT{centre.x, b - 2}, POINT{l + 3, b - 3}})
                 fill(at);
         } else {
             fill({r - 1, centre.y});
@@ -334,7 +334,7 @@ CAdjustMixer::ChannelOrder CAdjustMixer::Order() const {
 // into the ticks.
 void CAdjustMixer::DrawMarker(HDC dc, const RECT& bounds, const RECT& band) {
     const HBRUSH background = backgroundBrush.Get();
-    if (HasFader() && !item->IsFaderAtZero() && item->faderBlock.enabled) {
+    if (!item->IsFaderAtZero() && item->faderBlock.enabled) {
         FillColumn(dc, band.left + static_cast<int>(balanceCentre), band.top, band.bottom, backgroundColour);
         balanceMarker = item->GetBalanceMarker(balanceCentre);
     }
