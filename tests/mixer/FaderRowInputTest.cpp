@@ -102,23 +102,29 @@ TEST_CASE("clearing the value box applies nothing; leaving it writes the positio
     CHECK(GetFocus() == fixture.Switch());
 }
 
-TEST_CASE("Page Up and Page Down step the position by ten and stop at the ends") {
+TEST_CASE("in the value box Page Up and Page Down step by ten, the arrows by one, up to the ends") {
     struct Case {
         unsigned long level;
         WORD key;
         unsigned long written;
     };
     const Case cases[] = {
-        {LevelOf(95), VK_PRIOR, 65535},
-        {LevelOf(5), VK_NEXT, 0},
-        {LevelOf(40), VK_PRIOR, LevelOf(50)},
-        {LevelOf(40), VK_NEXT, LevelOf(30)},
+        {LevelOf(95), VK_PRIOR, 65535},       {LevelOf(5), VK_NEXT, 0},
+        {LevelOf(40), VK_PRIOR, LevelOf(50)}, {LevelOf(40), VK_NEXT, LevelOf(30)},
+        {LevelOf(40), VK_UP, LevelOf(41)},    {LevelOf(40), VK_DOWN, LevelOf(39)},
     };
     for (const Case& c : cases) {
         RowFixture fixture(Stereo(c.level, c.level));
         fixture.SelectValue();
         PressKey(c.key);
         CHECK(fixture.owner.LastWrite() == Values{c.written, c.written});
+    }
+    SUBCASE("at 100 the up arrow has nowhere to go") {
+        RowFixture fixture(Stereo(65535, 65535));
+        fixture.SelectValue();
+        PressKey(VK_UP);
+        CHECK(fixture.owner.writes.empty());
+        CHECK(fixture.EditText() == L"100");
     }
     SUBCASE("from a box that holds no number, the step starts at the position") {
         RowFixture fixture(Stereo(LevelOf(40), LevelOf(40)));
