@@ -99,6 +99,23 @@ constexpr StartNote kNoTopNoTaskbarNote{Settings::kNoteNoTopNoTaskbar, IDS_NOTE_
 constexpr StartNote kNoTitleBarNote{Settings::kNoteNoTitleBar, IDS_NOTE_NO_TITLE_BAR, 517};
 constexpr StartNote kAdvancedNote{Settings::kNoteAdvancedEntries, IDS_NOTE_ADVANCED_ENTRIES, 515};
 
+bool IsSeparator(HMENU menu, int position) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    return GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info) && (info.fType & MFT_SEPARATOR);
+}
+
+// Items that a system adds to the menu may stand behind a separator of their own; once they are
+// gone, a separator at an end of the menu or next to another one goes as well.
+void RemoveStraySeparators(HMENU menu) {
+    for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
+        const bool atEnd = position == 0 || position == GetMenuItemCount(menu) - 1;
+        if (IsSeparator(menu, position) && (atEnd || IsSeparator(menu, position - 1)))
+            DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
+    }
+}
+
 } // namespace
 
 void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps) {
@@ -144,6 +161,7 @@ void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps) {
         if (change.fMask) SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &change);
     }
     for (const UINT command : unwanted) DeleteMenu(menu, command, MF_BYCOMMAND);
+    RemoveStraySeparators(menu);
 }
 
 // ---------------------------------------------------------------------------------------------

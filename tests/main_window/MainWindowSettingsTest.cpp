@@ -176,7 +176,8 @@ TEST_CASE("the minimal margin is read with the stored options, and is the defaul
     CHECK(fixture.settings.MinimalMargin() == 5);
 }
 
-TEST_CASE("a prepared system menu keeps the window commands with pictures and Flip-Flop for Maximize") {
+TEST_CASE(
+    "a prepared system menu keeps only the window commands, with pictures, and Flip-Flop for Maximize") {
     const HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, SC_RESTORE, L"&Restore");
     AppendMenuW(menu, MF_STRING, SC_MOVE, L"&Move");
@@ -185,6 +186,8 @@ TEST_CASE("a prepared system menu keeps the window commands with pictures and Fl
     AppendMenuW(menu, MF_STRING, SC_MAXIMIZE, L"Ma&ximize");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, SC_CLOSE, L"&Close");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, 0xF1F0, L"A command of the system's own");
     MList<MBitmap> bitmaps;
     SetMenuItemBitmaps(menu, bitmaps);
 
@@ -204,4 +207,35 @@ TEST_CASE("a prepared system menu keeps the window commands with pictures and Fl
     CHECK(std::wstring(text) == L"&Flip-Flop");
     CHECK(bitmaps.GetCount() == 5);
     DestroyMenu(menu);
+}
+
+TEST_CASE("the size grip is a triangle of one, two and three raised dots in its corner") {
+    constexpr int kSide = SizeGrip::kSide;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, kSide, kSide);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(dc, bitmap);
+    PaintSizeGrip(dc, RECT{0, 0, kSide, kSide});
+
+    // Rows of the picture: '.' face, 'S' shadow, 'H' highlight.
+    const char* const expected[kSide] = {
+        "........SS.", "........SSH", ".........HH", "...........", "....SS..SS.", "....SSH.SSH",
+        ".....HH..HH", "...........", "SS..SS..SS.", "SSH.SSH.SSH", ".HH..HH..HH",
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int y = 0; y < kSide; ++y) {
+        std::string row;
+        for (int x = 0; x < kSide; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            row += pixel == shadow ? 'S' : pixel == highlight ? 'H' : pixel == face ? '.' : '?';
+        }
+        CAPTURE(y);
+        CHECK(row == expected[y]);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }

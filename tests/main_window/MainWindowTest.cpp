@@ -71,6 +71,12 @@ TEST_CASE("the window lists each named device once, numbers twins, and skips tho
     CHECK(ComboSelection(run.Control(IDC_DEVICE_COMBO)) == 0);
     CHECK(Panes(window).size() == 4);
     CHECK(ShownPane(window) == Panes(window).front());
+    // The window is as tall as the pane needs, and the pane shows its first line.
+    const HWND line = FindChildOfClass(ShownPane(window), L"#32770");
+    REQUIRE(line);
+    CHECK(IsWindowVisible(line));
+    CHECK(PlaceInParent(line).bottom - PlaceInParent(line).top > 40);
+    CHECK(ClientRect(window).bottom > PlaceInParent(line).bottom);
     CHECK(ComboItems(run.Control(IDC_LINE_COMBO)) == std::vector<std::wstring>{L"Speakers", L"Recording"});
     CHECK(TextOf(window) == L"Volarix");
     CHECK(run.Close());
