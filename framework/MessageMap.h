@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "framework/MessageTraits.h"
 
@@ -101,8 +102,13 @@ auto& Self(CWnd& window) {
 template <UINT Msg, auto Handler>
 LRESULT InvokeMessage(CWnd& window, UINT, WPARAM wParam, LPARAM lParam) {
     auto& self = Self<Handler>(window);
-    return MessageTraits<Msg>::Call([&self](auto... arguments) { return (self.*Handler)(arguments...); },
-                                    wParam, lParam);
+    // Arguments are forwarded, so that a handler taking a reference (MEASUREITEMSTRUCT&,
+    // MINMAXINFO&, RECT&) writes into the structure the system passed.
+    return MessageTraits<Msg>::Call(
+        [&self](auto&&... arguments) {
+            return (self.*Handler)(std::forward<decltype(arguments)>(arguments)...);
+        },
+        wParam, lParam);
 }
 
 template <auto Handler>

@@ -493,30 +493,40 @@ void MoveMouseTo(HWND window, POINT client) {
         kInputTimeoutMs);
 }
 
+// Under Wine a button event must carry its own position: a press sent after a separate move can
+// land where the pointer was before, or turn into a double click.
+namespace {
+INPUT ButtonAt(HWND window, POINT client, DWORD button) {
+    INPUT input = MoveInput(window, client);
+    input.mi.dwFlags |= button;
+    return input;
+}
+} // namespace
+
 void ClickAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN), ButtonAt(window, client, MOUSEEVENTF_LEFTUP)});
 }
 
 void DoubleClickAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP), MouseInput(MOUSEEVENTF_LEFTDOWN),
-          MouseInput(MOUSEEVENTF_LEFTUP)});
+    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN), ButtonAt(window, client, MOUSEEVENTF_LEFTUP),
+          ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN), ButtonAt(window, client, MOUSEEVENTF_LEFTUP)});
 }
 
 void RightClickAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)});
+    Send({ButtonAt(window, client, MOUSEEVENTF_RIGHTDOWN), ButtonAt(window, client, MOUSEEVENTF_RIGHTUP)});
 }
 
 void PressLeftAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({MouseInput(MOUSEEVENTF_LEFTDOWN)});
+    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN)});
 }
 
 void ReleaseLeftAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({MouseInput(MOUSEEVENTF_LEFTUP)});
+    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTUP)});
 }
 
 void TurnWheel(HWND window, POINT client, int notches) {
