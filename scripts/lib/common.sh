@@ -26,6 +26,7 @@ VX_PACKAGES=(
     wine wine32:i386 wine64 fonts-wine fonts-dejavu-core xvfb
     doctest-dev imagemagick fp-utils libchm-bin
     clang-format clang-tidy x11-utils xdotool python3
+    pulseaudio pulseaudio-utils
 )
 
 package_missing() {
@@ -178,8 +179,43 @@ vx_setup() {
     "${VX_WINE[@]}" wineboot >/dev/null 2>&1 </dev/null
 }
 
+# A private sound server with one null sink, so that Wine's own mixer has a device to show. It has
+# its own folder, socket and cookie, reads no user configuration and never autospawns; the Wine
+# processes started after this reach it, and only it, through PULSE_SERVER. Ended by vx_cleanup.
+VX_PULSE_SINK=Volarix-Test
+VX_STARTED_PULSEAUDIO= VX_PULSE_DIR=
+vx_start_pulseaudio() {
+    VX_PULSE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/volarix-pulse.XXXXXX")
+    local dir=$VX_PULSE_DIR i
+    head -c 256 /dev/urandom >"$dir/cookie"
+    echo 'autospawn = no' >"$dir/client.conf"
+    printf '%s\n' "load-module module-native-protocol-unix socket=$dir/native auth-cookie=$dir/cookie" \
+        "load-module module-null-sink sink_name=volarix_test sink_properties=device.description=$VX_PULSE_SINK" \
+        'set-default-sink volarix_test' >"$dir/server.pa"
+    export PULSE_SERVER=unix:$dir/native PULSE_COOKIE=$dir/cookie PULSE_CLIENTCONFIG=$dir/client.conf
+    export PULSE_RUNTIME_PATH=$dir/runtime PULSE_STATE_PATH=$dir/state
+    # Without a display or a session bus it announces itself nowhere. As root it warns and runs.
+    env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$dir" XDG_CONFIG_HOME="$dir/config" \
+        XDG_RUNTIME_DIR="$dir/runtime" pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+        -F "$dir/server.pa" --use-pid-file=no --disable-shm=yes --realtime=no --high-priority=no \
+        --log-target=file:"$dir/server.log" </dev/null >/dev/null 2>&1 &
+    VX_STARTED_PULSEAUDIO=$!
+    for i in $(seq 100); do
+        pactl info >/dev/null 2>&1 && return 0
+        kill -0 "$VX_STARTED_PULSEAUDIO" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$dir/server.log" >&2 2>/dev/null
+    fail "the private PulseAudio server did not start; its log is above"
+}
+
 vx_cleanup() {
     [ -n "${WINEPREFIX:-}" ] && "$VX_WINESERVER" -k >/dev/null 2>&1
+    if [ -n "$VX_STARTED_PULSEAUDIO" ]; then
+        kill "$VX_STARTED_PULSEAUDIO" 2>/dev/null
+        wait "$VX_STARTED_PULSEAUDIO" 2>/dev/null
+        rm -rf "$VX_PULSE_DIR"
+    fi
     if [ -n "$VX_STARTED_XVFB" ]; then
         kill "$VX_STARTED_XVFB" 2>/dev/null
         wait "$VX_STARTED_XVFB" 2>/dev/null
