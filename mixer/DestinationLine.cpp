@@ -144,12 +144,12 @@ BOOL CDestinationLine::OnInitDialog() {
     MoveTo(*this, placement, false);
     BindControls();
     ReadArrangement(TheMixerHost().SettingsKey(), *mixerId, destinationIndex, criteria);
-    const HWND label = GetDlgItem(kNameLabel);
+    const HWND label = GetDlgItem(IDC_LINE_NAME);
     SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_OWNERDRAW);
     nameRect = WindowRectIn(label, *this);
-    switchRect = WindowRectIn(GetDlgItem(kSwitchHeader), *this);
-    numberRect = WindowRectIn(GetDlgItem(kNumberHeader), *this);
-    balanceRect = WindowRectIn(GetDlgItem(kBalanceHeader), *this);
+    switchRect = WindowRectIn(GetDlgItem(IDC_SWITCH_HEADER), *this);
+    numberRect = WindowRectIn(GetDlgItem(IDC_NUMBER_HEADER), *this);
+    balanceRect = WindowRectIn(GetDlgItem(IDC_BALANCE_HEADER), *this);
     RecreateEntries(0, 0);
     return TRUE;
 }
@@ -160,9 +160,9 @@ void CDestinationLine::BindControls() {
     SetWindowContextHelpId(GetDlgItem(IDC_ENTRIES_AREA), kHelpIdBase + IDC_ENTRIES_AREA);
 
     static constexpr SubclassedControl kSubclassed[] = {
-        {kMarker, HeaderControl::KeepsBackground},
-        {kArrangeButton, HeaderControl::KeepsBackground | HeaderControl::ReportsMouseLeave},
-        {kNameLabel, HeaderControl::RepaintsOnCaptureLoss},
+        {IDC_LINE_MARKER, HeaderControl::KeepsBackground},
+        {IDC_ARRANGE_BUTTON, HeaderControl::KeepsBackground | HeaderControl::ReportsMouseLeave},
+        {IDC_LINE_NAME, HeaderControl::RepaintsOnCaptureLoss},
     };
     for (size_t i = 0; i < std::size(kSubclassed); ++i) {
         subclassed[i] = std::make_unique<HeaderControl>(kSubclassed[i].behaviour, GetSafeHwnd());
@@ -197,7 +197,7 @@ LRESULT CDestinationLine::RecreateEntries(WPARAM, LPARAM requested) {
     }
 
     EntryColumns columns = HeaderColumns();
-    const int headerBottom = WindowRectIn(GetDlgItem(kBalanceHeader), *this).bottom;
+    const int headerBottom = WindowRectIn(GetDlgItem(IDC_BALANCE_HEADER), *this).bottom;
     RECT area{};
     GetClientRect(*this, &area);
     area.top = headerBottom + kEntriesMargin;
@@ -205,8 +205,9 @@ LRESULT CDestinationLine::RecreateEntries(WPARAM, LPARAM requested) {
     fullName = displayName;
     if (host.IsQuitPending()) return 0;
 
-    CentreTitleOver(kBalanceHeader, columns.balanceLeft, columns.balanceWidth);
-    CentreTitleOver(kNumberHeader, WindowRectIn(GetDlgItem(kNumberHeader), *this).left + kNumberColumnOffset,
+    CentreTitleOver(IDC_BALANCE_HEADER, columns.balanceLeft, columns.balanceWidth);
+    CentreTitleOver(IDC_NUMBER_HEADER,
+                    WindowRectIn(GetDlgItem(IDC_NUMBER_HEADER), *this).left + kNumberColumnOffset,
                     columns.numberWidth);
     const int textHeight = FitNameLabel();
     PlaceMarkerAndTitles(columns, textHeight);
@@ -230,19 +231,19 @@ void CDestinationLine::ReleaseCaptureInEntries() {
 }
 
 void CDestinationLine::ResetHeaderPlaces() {
-    MoveTo(GetDlgItem(kNameLabel), nameRect, true);
-    MoveTo(GetDlgItem(kSwitchHeader), switchRect, true);
-    MoveTo(GetDlgItem(kNumberHeader), numberRect, true);
-    MoveTo(GetDlgItem(kBalanceHeader), balanceRect, true);
+    MoveTo(GetDlgItem(IDC_LINE_NAME), nameRect, true);
+    MoveTo(GetDlgItem(IDC_SWITCH_HEADER), switchRect, true);
+    MoveTo(GetDlgItem(IDC_NUMBER_HEADER), numberRect, true);
+    MoveTo(GetDlgItem(IDC_BALANCE_HEADER), balanceRect, true);
 }
 
 EntryColumns CDestinationLine::HeaderColumns() const {
-    const HWND switchHeader = GetDlgItem(kSwitchHeader);
+    const HWND switchHeader = GetDlgItem(IDC_SWITCH_HEADER);
     EntryColumns columns;
-    columns.labelLeft = WindowRectIn(GetDlgItem(kNameLabel), *this).left;
+    columns.labelLeft = WindowRectIn(GetDlgItem(IDC_LINE_NAME), *this).left;
     columns.switchLeft = WindowRectIn(switchHeader, *this).left + kSwitchColumnOffset;
-    columns.numberLeft = WindowRectIn(GetDlgItem(kNumberHeader), *this).left + kNumberColumnOffset;
-    columns.balanceLeft = WindowRectIn(GetDlgItem(kBalanceHeader), *this).left;
+    columns.numberLeft = WindowRectIn(GetDlgItem(IDC_NUMBER_HEADER), *this).left + kNumberColumnOffset;
+    columns.balanceLeft = WindowRectIn(GetDlgItem(IDC_BALANCE_HEADER), *this).left;
     // Wide enough for the title of either presentation, so that the rows line up alike.
     columns.switchWidth = std::max(TextExtentIn(switchHeader, LoadText(IDS_CONTROL_MUTE)).cx,
                                    TextExtentIn(switchHeader, LoadText(IDS_SWITCH_HEADER_PICK)).cx);
@@ -260,10 +261,10 @@ void CDestinationLine::CentreTitleOver(int titleId, int columnLeft, int columnWi
 // The name label reaches up to where the switch title will stand; a name too wide for it loses
 // words at its end. Returns the height of the text shown.
 int CDestinationLine::FitNameLabel() {
-    const HWND label = GetDlgItem(kNameLabel);
+    const HWND label = GetDlgItem(IDC_LINE_NAME);
     const RECT place = WindowRectIn(label, *this);
     const int available =
-        WindowRectIn(GetDlgItem(kSwitchHeader), *this).left + kSwitchTitleShift - place.left;
+        WindowRectIn(GetDlgItem(IDC_SWITCH_HEADER), *this).left + kSwitchTitleShift - place.left;
     displayName = LineHeader::ShortenToWidth(displayName, available, [label](const MStringEx<wchar_t>& text) {
         return TextExtentIn(label, text).cx;
     });
@@ -274,21 +275,21 @@ int CDestinationLine::FitNameLabel() {
 }
 
 void CDestinationLine::PlaceMarkerAndTitles(const EntryColumns& columns, int textHeight) {
-    const RECT label = WindowRectIn(GetDlgItem(kNameLabel), *this);
+    const RECT label = WindowRectIn(GetDlgItem(IDC_LINE_NAME), *this);
     RECT client{};
     GetClientRect(*this, &client);
-    MoveWindow(GetDlgItem(kMarker), client.left, label.top, std::abs(label.left - client.left), textHeight,
-               FALSE);
+    MoveWindow(GetDlgItem(IDC_LINE_MARKER), client.left, label.top, std::abs(label.left - client.left),
+               textHeight, FALSE);
 
-    const HWND switchHeader = GetDlgItem(kSwitchHeader);
+    const HWND switchHeader = GetDlgItem(IDC_SWITCH_HEADER);
     const MStringEx<wchar_t> title = LoadText(sourcesMode ? IDS_CONTROL_MUTE : IDS_SWITCH_HEADER_PICK);
     SetWindowTextW(switchHeader, title.Text());
     const RECT switchPlace = WindowRectIn(switchHeader, *this);
     MoveWindow(switchHeader, switchPlace.left + kSwitchTitleShift, switchPlace.top,
                TextExtentIn(switchHeader, title).cx, textHeight, FALSE);
 
-    MoveWindow(GetDlgItem(kArrangeButton), columns.balanceLeft + columns.balanceWidth + 1, switchPlace.top,
-               GetSystemMetrics(SM_CXVSCROLL), textHeight, FALSE);
+    MoveWindow(GetDlgItem(IDC_ARRANGE_BUTTON), columns.balanceLeft + columns.balanceWidth + 1,
+               switchPlace.top, GetSystemMetrics(SM_CXVSCROLL), textHeight, FALSE);
 }
 
 void CDestinationLine::ComputeHeights(int headerBottom) {
@@ -314,7 +315,7 @@ bool CDestinationLine::SetSelected(bool selected_) {
 }
 
 void CDestinationLine::RedrawSelectionMarks() {
-    for (int id : {kMarker, kNameLabel}) {
+    for (int id : {IDC_LINE_MARKER, IDC_LINE_NAME}) {
         const HWND control = GetDlgItem(id);
         InvalidateRect(control, nullptr, FALSE);
         UpdateWindow(control);
@@ -323,8 +324,12 @@ void CDestinationLine::RedrawSelectionMarks() {
 
 const MStringEx<wchar_t>& CDestinationLine::SetDisplayName(MStringEx<wchar_t> name) {
     displayName = std::move(name);
-    SetWindowTextW(GetDlgItem(kNameLabel), displayName.Text());
+    SetWindowTextW(GetDlgItem(IDC_LINE_NAME), displayName.Text());
     return displayName;
+}
+
+HWND CDestinationLine::MarkerWindow() const {
+    return GetDlgItem(IDC_LINE_MARKER);
 }
 
 MStringEx<wchar_t> CDestinationLine::GetDestinationName() const {
@@ -338,9 +343,9 @@ bool CDestinationLine::IsHeaderHidden() const {
 
 void CDestinationLine::ShowHeaderForView() {
     const AppearanceMode view = TheMixerHost().ViewMode();
-    EnableWindow(GetDlgItem(kMarker), view == Standard);
+    EnableWindow(GetDlgItem(IDC_LINE_MARKER), view == Standard);
     const int show = IsHeaderHidden() ? SW_HIDE : SW_SHOW;
-    for (int id : {kMarker, kNameLabel, kSwitchHeader, kNumberHeader, kBalanceHeader})
+    for (int id : {IDC_LINE_MARKER, IDC_LINE_NAME, IDC_SWITCH_HEADER, IDC_NUMBER_HEADER, IDC_BALANCE_HEADER})
         ShowWindow(GetDlgItem(id), show);
     ShowArrangeButtonForRows();
     RECT client{};
@@ -352,12 +357,12 @@ void CDestinationLine::ShowHeaderForView() {
 // Arranging needs two rows; the button goes with the header when that is hidden.
 void CDestinationLine::ShowArrangeButtonForRows() {
     const bool show = !IsHeaderHidden() && entries.GetSafeHwnd() && entries.CountVisibleEntries() > 1;
-    ShowWindow(GetDlgItem(kArrangeButton), show ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(IDC_ARRANGE_BUTTON), show ? SW_SHOW : SW_HIDE);
 }
 
 void CDestinationLine::PlaceHeader(int width, int height) {
     if (!entries.GetSafeHwnd()) return;
-    const RECT balance = WindowRectIn(GetDlgItem(kBalanceHeader), *this);
+    const RECT balance = WindowRectIn(GetDlgItem(IDC_BALANCE_HEADER), *this);
     const int y = (IsHeaderHidden() ? balance.top : balance.bottom) + kEntriesMargin;
     MoveWindow(entries, 0, y, width, height - y, FALSE);
 }
@@ -366,13 +371,13 @@ void CDestinationLine::ApplyAdvancedOption(bool advanced, bool extended) {
     if (!entries.GetSafeHwnd()) return;
     entries.ShowEntriesByLevel(advanced, extended);
     ShowArrangeButtonForRows();
-    ComputeHeights(WindowRectIn(GetDlgItem(kBalanceHeader), *this).bottom);
+    ComputeHeights(WindowRectIn(GetDlgItem(IDC_BALANCE_HEADER), *this).bottom);
 }
 
 void CDestinationLine::ApplyExtendedOption(bool extended) {
     if (!entries.GetSafeHwnd()) return;
     entries.ShowEntriesByLevel(true, extended);
-    ComputeHeights(WindowRectIn(GetDlgItem(kBalanceHeader), *this).bottom);
+    ComputeHeights(WindowRectIn(GetDlgItem(IDC_BALANCE_HEADER), *this).bottom);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,12 +418,12 @@ BOOL CDestinationLine::PreTranslateMessage(MSG* message) {
     const int id =
         message->hwnd && GetParent(message->hwnd) == GetSafeHwnd() ? GetDlgCtrlID(message->hwnd) : 0;
     const bool standard = TheMixerHost().ViewMode() == Standard;
-    if (id == kNameLabel) {
+    if (id == IDC_LINE_NAME) {
         OnNameLabelMessage(*message);
     } else if (message->message == WM_LBUTTONDOWN && !standard &&
-               (id == kSwitchHeader || id == kNumberHeader || id == kBalanceHeader)) {
+               (id == IDC_SWITCH_HEADER || id == IDC_NUMBER_HEADER || id == IDC_BALANCE_HEADER)) {
         StartMovingMainWindow();
-    } else if (message->message == WM_MOUSEMOVE && id == kArrangeButton && arrangeButtonIdle) {
+    } else if (message->message == WM_MOUSEMOVE && id == IDC_ARRANGE_BUTTON && arrangeButtonIdle) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, message->hwnd, 0};
         TrackMouseEvent(&track);
         arrangeButtonIdle = false;
@@ -484,7 +489,7 @@ void CDestinationLine::StartMovingMainWindow() {
 }
 
 void CDestinationLine::OnMarkerClicked() {
-    SetFocus(GetDlgItem(kMarker));
+    SetFocus(GetDlgItem(IDC_LINE_MARKER));
     SendMessageW(GetParent(*this), UM_LINE_CHOSEN, reinterpret_cast<WPARAM>(this), 0);
 }
 
@@ -517,7 +522,7 @@ void CDestinationLine::OnLButtonDown(UINT flags, POINT at) {
 }
 
 void CDestinationLine::OnContextMenu(HWND window, POINT at) {
-    const HWND arrangeButton = GetDlgItem(kArrangeButton);
+    const HWND arrangeButton = GetDlgItem(IDC_ARRANGE_BUTTON);
     if (window == arrangeButton)
         TheMixerHost().ShowContextMenu(window, at, arrangeButton, &arrangeButtonIdle);
     else
@@ -544,7 +549,7 @@ void CDestinationLine::OnDestroy() {
     Default();
     UnbindControls();
     if (!arrangeButtonIdle) {
-        TRACKMOUSEEVENT track{sizeof track, TME_CANCEL | TME_LEAVE, GetDlgItem(kArrangeButton), 0};
+        TRACKMOUSEEVENT track{sizeof track, TME_CANCEL | TME_LEAVE, GetDlgItem(IDC_ARRANGE_BUTTON), 0};
         TrackMouseEvent(&track);
     }
     if (entries.GetSafeHwnd()) entries.DestroyWindow();

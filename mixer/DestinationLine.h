@@ -115,7 +115,7 @@ public:
     CDestinationLineEntries& Entries() { return entries; }
     const CDestinationLineEntries& Entries() const { return entries; }
     // The marker carries the auto-exit indicator in the Minimal 2 view.
-    HWND MarkerWindow() const { return GetDlgItem(kMarker); }
+    HWND MarkerWindow() const;
     bool IsSelected() const { return selected; }
 
     BOOL PreTranslateMessage(MSG* message) override;
@@ -145,13 +145,6 @@ private:
         unsigned behaviour;
         HWND line;
     };
-
-    static constexpr int kMarker = 1020;
-    static constexpr int kNameLabel = 1021;
-    static constexpr int kSwitchHeader = 1022;
-    static constexpr int kNumberHeader = 1023;
-    static constexpr int kBalanceHeader = 1024;
-    static constexpr int kArrangeButton = 1025;
 
     void BindControls();
     void UnbindControls();

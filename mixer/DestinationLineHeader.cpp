@@ -139,9 +139,9 @@ void CDestinationLine::OnDrawItem(int controlId, DRAWITEMSTRUCT& item) {
         DrawNameLabel(item);
         break;
     case ODT_BUTTON:
-        if (controlId == kMarker)
+        if (controlId == IDC_LINE_MARKER)
             DrawMarker(item);
-        else if (controlId == kArrangeButton)
+        else if (controlId == IDC_ARRANGE_BUTTON)
             DrawArrangeButton(item);
         else
             Default();
@@ -195,7 +195,7 @@ void CDestinationLine::DrawMarker(const DRAWITEMSTRUCT& item) const {
     const HDC dc = memory.MemoryDC();
     if (IsWaveRunning()) {
         RECT label{};
-        GetWindowRect(GetDlgItem(kNameLabel), &label);
+        GetWindowRect(GetDlgItem(IDC_LINE_NAME), &label);
         DrawWave(dc, size, label.right - label.left - 4);
     } else {
         FillRect(dc, &size, SystemBrush(COLOR_BTNFACE));
@@ -276,7 +276,8 @@ BOOL CDestinationLine::OnEraseBkgnd(HDC dc) {
         if (left < right && top < bottom) FillRect(dc, &piece, face);
     };
     int left = band.left;
-    for (int id : {kMarker, kNameLabel, kSwitchHeader, kNumberHeader, kBalanceHeader, kArrangeButton}) {
+    for (int id : {IDC_LINE_MARKER, IDC_LINE_NAME, IDC_SWITCH_HEADER, IDC_NUMBER_HEADER, IDC_BALANCE_HEADER,
+                   IDC_ARRANGE_BUTTON}) {
         if (left >= band.right) break;
         const HWND control = GetDlgItem(id);
         if (!IsWindowVisible(control)) continue;
