@@ -289,6 +289,11 @@ TEST_CASE("the switch column reads Mute over sources and Pick over a selector's 
     CHECK(TextOf(pane.Control(0, IDC_SWITCH_HEADER)) == L"Mute");
     CHECK(TextOf(pane.Control(1, IDC_SWITCH_HEADER)) == L"Pick");
     CHECK(TextOf(pane.Control(1, IDC_LINE_NAME)) == L"Recording Control");
+    // Context help: a window or control has its resource id above 0x20000.
+    CHECK(GetWindowContextHelpId(pane.Line(1)) == 0x20082);
+    CHECK(GetWindowContextHelpId(pane.Control(1, IDC_LINE_NAME)) == 0x203FD);
+    CHECK(GetWindowContextHelpId(pane.Control(1, IDC_ENTRIES_AREA)) == 0x20402);
+    CHECK(GetWindowContextHelpId(*pane.device) == 0x20085);
     // Both lines have the same header, so full and rows-only heights differ by the same amount.
     const LineHeights playback = pane.Line(0).Heights();
     const LineHeights recording = pane.Line(1).Heights();
@@ -515,6 +520,13 @@ TEST_CASE("the arrange popup offers the five criteria and arranges by the typed 
     CHECK(watch.semaphoreTakenWhileOpen);
     CHECK(FirstCriterion(pane.Line(0)) == SortByBalance);
     CHECK_FALSE(FlagOf(pane.Line(0), SortByBalance));
+    // The main window's menu reads the criteria in their own order, whatever the arrangement.
+    SortCriteria flags;
+    pane.Line(0).GetCriteriaFlags(flags);
+    std::vector<MixerSortCriteria> order;
+    for (const SortCriterion& entry : flags) order.push_back(entry.first);
+    CHECK(order == std::vector<MixerSortCriteria>{SortByName, SortBySwitch, SortByFader, SortByBalance,
+                                                  SortByDriverOrder});
     CHECK(pane.host.holds == 0);
     CHECK(SemaphoreFree(pane.host));
     CHECK(pane.host.countdownRestarts > 0);
