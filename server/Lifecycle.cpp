@@ -1,0 +1,124 @@
+// The hidden dialog's construction, initialisation and teardown, and how it stays out of sight.
+#include "server/VXServerDlg.h"
+
+#include "app/shared/CompatibilityLayer.h"
+#include "app/shared/NamedObjects.h"
+#include "app/shared/Process.h"
+#include "resources/vxserver/VXServerIds.h"
+#include "server/ServerMessages.h"
+#include "server/VXServer.h"
+
+using namespace ServerMessages;
+
+namespace {
+
+// The press of a hot key earlier than this after the start would look like a repeat.
+constexpr DWORD kHotKeyLaunchLongAgoMs = 2000;
+
+HICON LoadSmallIcon(UINT id) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+} // namespace
+
+CVXServerDlg::CVXServerDlg(CWnd* parent)
+    : CDialog(IDD_VXSERVER_DIALOG, parent), app_(TheServerApp()),
+      quitAllEvent_(CreateSharedEvent(SharedEvent::QuitAll)),
+      uninstallExitAllEvent_(CreateSharedEvent(SharedEvent::UninstallExitAll)),
+      instanceUninstallEvent_(CreateSharedEvent(SharedEvent::InstanceUninstall)),
+      serverStopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      deviceCountAtStart_(Mixer::DeviceCount()),
+      messageBoxSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)),
+      speakerIcon_(LoadSmallIcon(IDI_SPEAKER)),
+      hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
+    hotKey_.lastLaunch = GetTickCount() - kHotKeyLaunchLongAgoMs;
+}
+
+CVXServerDlg::~CVXServerDlg() = default;
+
+const MessageMap& CVXServerDlg::GetMessageMap() const {
+    static constexpr MessageEntry entries[] = {
+        route::Message<UM_QUIT_SERVER, &CVXServerDlg::OnQuitServer>,
+        route::Message<UM_START_MAIN_PROGRAMS, &CVXServerDlg::OnStartMainPrograms>,
+        route::Message<WM_HOTKEY, &CVXServerDlg::OnHotKey>,
+        route::Command<ID_TRAY_EXIT_ALL, &CVXServerDlg::OnExitAll>,
+        route::Command<ID_TRAY_PROCEED, &CVXServerDlg::OnProceed>,
+        route::Message<WM_PAINT, &CVXServerDlg::OnPaint>,
+        route::Message<WM_QUERYDRAGICON, &CVXServerDlg::OnQueryDragIcon>,
+        route::Message<WM_DESTROY, &CVXServerDlg::OnDestroy>,
+        route::Message<WM_TIMER, &CVXServerDlg::OnTimer>,
+        route::Message<WM_CLOSE, &CVXServerDlg::OnClose>,
+        route::Message<WM_WINDOWPOSCHANGED, &CVXServerDlg::OnWindowPosChanged>,
+        route::Message<WM_ENDSESSION, &CVXServerDlg::OnEndSession>,
+    };
+    static const MessageMap map(entries, CDialog::GetMessageMap());
+    return map;
+}
+
+BOOL CVXServerDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
+    SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
+    OpenMixers();
+    StartEventWatchThread();
+    PostMessageW(*this, UM_START_MAIN_PROGRAMS, GetRequestedStartCount(app_.StartOptions()), 0);
+    RegisterSavedHotKey();
+    return TRUE;
+}
+
+// A device that does not open is left out; its switches are not watched.
+void CVXServerDlg::OpenMixers() {
+    for (UINT device = 0; device < deviceCountAtStart_; ++device) {
+        auto mixer = std::make_unique<Mixer::Handle>();
+        if (mixer->Open(device, *this)) mixers_.Append(std::move(mixer));
+    }
+}
+
+// The template is visible, and a modal dialog is shown in any case; whenever it is shown, it hides
+// again.
+void CVXServerDlg::OnWindowPosChanged(WINDOWPOS& position) {
+    Default();
+    if (position.flags & SWP_SHOWWINDOW) ShowWindow(*this, SW_HIDE);
+}
+
+void CVXServerDlg::OnPaint() {
+    if (!IsIconic(*this)) {
+        Default();
+        return;
+    }
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(*this, &paint);
+    SendMessageW(*this, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(*this, &client);
+    const int width = GetSystemMetrics(SM_CXSMICON);
+    const int height = GetSystemMetrics(SM_CYSMICON);
+    DrawIconEx(dc, (client.right - width + 1) / 2, (client.bottom - height + 1) / 2, speakerIcon_.Get(),
+               width, height, 0, nullptr, DI_NORMAL);
+    EndPaint(*this, &paint);
+}
+
+HCURSOR CVXServerDlg::OnQueryDragIcon() {
+    return speakerIcon_.Get();
+}
+
+// However the dialog ends, normally or while an exception passes, its worker threads end with it
+// and what it registered with the system is given back.
+void CVXServerDlg::OnDestroy() {
+    SetEvent(serverStopEvent_.Get());
+    Default();
+    UnregisterSavedHotKey();
+    mixers_.RemoveAll();
+    if (devicePoll_.timer) StopDevicePoll();
+    RemoveCompatibilityValues();
+}
+
+// The values that the start-up wrote for both programs; the next start writes them again where
+// they are needed.
+void CVXServerDlg::RemoveCompatibilityValues() const {
+    const RegistryKey layers = OpenCompatibilityLayers();
+    if (!layers) return;
+    RemoveCompatibilityLayer(layers, GetModulePath().Text());
+    RemoveCompatibilityLayer(layers, app_.MainProgramPath().Text());
+}

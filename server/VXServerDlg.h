@@ -1,0 +1,118 @@
+#pragma once
+// CVXServerDlg: the server's one real window, a dialog that is never seen and whose modal loop is
+// the server's life. It holds the named events that it shares with the main programs, the sound
+// devices it opened, and the hot key with its launch options. It starts the main program as the
+// server's command line asks and by the hot key, and it carries out every way the server ends:
+// Shut Down, the end of the Windows session, an uninstaller's request, and a change in the number
+// of sound devices, after which a new server starts.
+//
+// Each concern has a file of its own: Lifecycle.cpp (construction, initialisation, staying
+// hidden, teardown), Shutdown.cpp (the ways to end, Exit All, the device poll), Threads.cpp (the
+// event watcher), Launch.cpp (starting the main program) and HotKey.cpp.
+#include <windows.h>
+
+#include <optional>
+
+#include "app/shared/CommandLine.h"
+#include "framework/Dialog.h"
+#include "library/Gdi.h"
+#include "library/Handle.h"
+#include "library/List.h"
+#include "library/String.h"
+#include "mixer/Mixer.h"
+#include "server/LaunchCommand.h"
+
+class CVXServerApp;
+
+class CVXServerDlg final : public CDialog {
+public:
+    explicit CVXServerDlg(CWnd* parent);
+    ~CVXServerDlg() override;
+    CVXServerDlg(const CVXServerDlg&) = delete;
+    CVXServerDlg& operator=(const CVXServerDlg&) = delete;
+
+    BOOL OnInitDialog() override;
+    // Enter, Esc and WM_CLOSE do nothing: only the server's own ways to end end the dialog.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // The owner window's report of a device change of the system: from now on the number of sound
+    // devices is watched for a while.
+    void NoteDeviceChange();
+
+protected:
+    const MessageMap& GetMessageMap() const override;
+
+private:
+    // The hot key's launch options, as the settings keep them, and its registration on this window.
+    struct HotKeyState {
+        bool atCursor = true;
+        bool registered = false;
+        bool autoExit = false;
+        BYTE autoExitSeconds = 3;
+        DWORD lastLaunch = 0; // tick of the last launch by the hot key
+    };
+    // The watch of the number of sound devices after a device change.
+    struct DevicePoll {
+        UINT_PTR timer = 0; // the id of IDT_DEVICE_POLL while it runs, else 0
+        bool countChanged = false;
+        DWORD lastChange = 0; // tick of the last device change
+    };
+
+    // ---- Lifecycle.cpp
+    void OpenMixers();
+    void OnWindowPosChanged(WINDOWPOS& position);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnClose() {}
+    void OnDestroy();
+    void RemoveCompatibilityValues() const;
+
+    // ---- Shutdown.cpp
+    void OnProceed();
+    void OnEndSession(BOOL ending);
+    // Ends the server from the GUI thread: no main program starts any more, the running ones are
+    // asked to quit, and the dialog ends.
+    void ShutDown();
+    // Asks every running main program to quit and waits, at most kExitAllLimitMs, until none runs.
+    void OnExitAll();
+    void CloseServer();
+    LRESULT OnQuitServer(WPARAM, LPARAM);
+    void OnTimer(UINT_PTR timer);
+    void PollDeviceCount();
+    void StopDevicePoll();
+
+    // ---- Threads.cpp
+    void StartEventWatchThread();
+
+    // ---- Launch.cpp
+    void LaunchMainProgram(const LaunchOptions& options,
+                           const std::optional<CommandLine::Option>& extra = std::nullopt);
+    LRESULT OnStartMainPrograms(WPARAM count, LPARAM);
+    void ShowErrorMessage(const MStringEx<wchar_t>& text);
+
+    // ---- HotKey.cpp
+    void RegisterSavedHotKey();
+    void UnregisterSavedHotKey();
+    void OnHotKey(int id, UINT modifiers, UINT key);
+
+    CVXServerApp& app_;
+    MHandle quitAllEvent_;
+    MHandle uninstallExitAllEvent_;
+    // Held open while the dialog exists: it tells an uninstaller that an instance runs.
+    MHandle instanceUninstallEvent_;
+    // Set when the dialog ends; the worker threads end with it.
+    MHandle serverStopEvent_;
+    const UINT deviceCountAtStart_;
+    DevicePoll devicePoll_;
+    // Taken while an error message shows, so that a second one does not pile up behind it.
+    MHandle messageBoxSemaphore_;
+    // Opened with this window as the receiver of their notifications, in device order.
+    MList<Mixer::Handle> mixers_;
+    // Once set, requests to start a main program only beep.
+    bool shuttingDown_ = false;
+    HotKeyState hotKey_;
+    MIcon speakerIcon_;
+    // Taken while the hot key launches, so that a press handled meanwhile is dropped.
+    MHandle hotKeyLaunchSemaphore_;
+};
