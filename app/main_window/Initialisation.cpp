@@ -15,10 +15,12 @@
 #include <mmsystem.h>
 
 #include "app/Volarix.h"
+#include "app/dialogs/UseAdvancedNote.h"
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "resources/volarix/VolarixIds.h"
+#include "resources/volarix/dialogs/PopupsIds.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 
 using namespace VolarixMixer;
@@ -86,18 +88,6 @@ HBITMAP LoadMenuBitmap(UINT id, MList<MBitmap>& bitmaps) {
     if (bitmap) bitmaps.Emplace(bitmap);
     return bitmap;
 }
-
-// The notes that a start may queue, with their texts and help numbers.
-struct StartNote {
-    DWORD noteClass;
-    UINT text;
-    WORD help;
-};
-constexpr StartNote kAgileNote{Settings::kNoteAgileMode, IDS_NOTE_AGILE_MODE, 405};
-constexpr StartNote kMinimalViewNote{Settings::kNoteMinimalView, IDS_NOTE_MINIMAL_VIEW, 520};
-constexpr StartNote kNoTopNoTaskbarNote{Settings::kNoteNoTopNoTaskbar, IDS_NOTE_NO_TOP_NO_TASKBAR, 516};
-constexpr StartNote kNoTitleBarNote{Settings::kNoteNoTitleBar, IDS_NOTE_NO_TITLE_BAR, 517};
-constexpr StartNote kAdvancedNote{Settings::kNoteAdvancedEntries, IDS_NOTE_ADVANCED_ENTRIES, 515};
 
 bool IsSeparator(HMENU menu, int position) {
     MENUITEMINFOW info{};
@@ -176,6 +166,7 @@ BOOL CVolarixDlg::OnInitDialog() {
     const StartOptions options = settings.ReadStartOptions();
     spinAccelerationSystem = options.spinAccelerationSystem;
     useUserNames = options.useUserNames;
+    CreateHoverPopups();
     BindControls();
     SubclassControls();
     PlaceTopRow();
@@ -190,6 +181,7 @@ BOOL CVolarixDlg::OnInitDialog() {
         SetUpEmptyWindow();
     else
         SetUpForDevices();
+    NoteDisplayResolution();
     BecomeLayered();
     TheVolarixApp().RestartAutoExitCountdown();
     NudgeLastInput();
@@ -233,6 +225,23 @@ void CVolarixDlg::SetWindowIcons() {
     const auto icon = reinterpret_cast<LPARAM>(*mainIcon);
     SendMessageW(*this, WM_SETICON, ICON_BIG, icon);
     SendMessageW(*this, WM_SETICON, ICON_SMALL, icon);
+}
+
+// Each popup that could be made gets its frame and font; one that could not shows nothing.
+void CVolarixDlg::CreateHoverPopups() {
+    const struct {
+        CInfoHelpWnd& popup;
+        DWORD frame;
+        int taller;
+        int weight;
+    } popups[] = {
+        {hoverPopups.name, 0, 0, 0},
+        {hoverPopups.hint, WS_BORDER, 0, 0},
+        {hoverPopups.menuInfo, WS_DLGFRAME, 1, FW_BOLD},
+    };
+    for (const auto& made : popups)
+        if (made.popup.Create(IDD_INFO_POPUP, this))
+            made.popup.SetupFonts(made.frame, made.taller, made.weight);
 }
 
 void CVolarixDlg::BindControls() {
@@ -511,15 +520,15 @@ void CVolarixDlg::QueueDeferred(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Each note shows after the window has, and only if its class is still enabled then.
 void CVolarixDlg::QueueStartNotes(bool advancedShown) {
-    const auto queue = [this](const StartNote& note) {
+    const auto queue = [this](const NoteKind& note) {
         QueueDeferred(UM_SHOW_DEFERRED_NOTE, note.noteClass,
-                      static_cast<LPARAM>(MAKELONG(note.help, note.text)));
+                      static_cast<LPARAM>(MAKELONG(note.helpNumber, note.textId)));
     };
-    if (IsAgileMode(TheVolarixApp().operationMode)) queue(kAgileNote);
-    if (view.mode != Standard) queue(kMinimalViewNote);
-    if (!IsChecked(controls.onTop) && !IsChecked(controls.taskbar)) queue(kNoTopNoTaskbarNote);
-    if (!IsChecked(controls.titleBar)) queue(kNoTitleBarNote);
-    if (advancedShown) queue(kAdvancedNote);
+    if (IsAgileMode(TheVolarixApp().operationMode)) queue(Notes::kAgileMode);
+    if (view.mode != Standard) queue(Notes::kMinimalView);
+    if (!IsChecked(controls.onTop) && !IsChecked(controls.taskbar)) queue(Notes::kNoTopNoTaskbar);
+    if (!IsChecked(controls.titleBar)) queue(Notes::kNoTitleBar);
+    if (advancedShown) queue(Notes::kAdvancedEntries);
 }
 
 void CVolarixDlg::SetCaptionStyle(bool titleBar) {
@@ -544,7 +553,9 @@ void CVolarixDlg::ShowDeviceAtStart(CAudioDevice& device, unsigned line) {
     LayoutDeviceArea(device, DefaultWindowRect(device));
     device.ShowAll(SW_SHOW);
     device.ShowLinesForView();
-    SetWindowTextW(*this, TitleForView(static_cast<unsigned>(currentDevice)).Text());
+    const MStringEx<wchar_t> title = TitleForView(static_cast<unsigned>(currentDevice));
+    SetWindowTextW(*this, title.Text());
+    FaceWindow().SetTitle(title);
     RECT client{};
     GetClientRect(device, &client);
     device.Layout(Height(client));
@@ -591,6 +602,23 @@ void CVolarixDlg::SetUpEmptyWindow() {
     EnableWindow(controls.minimize, TRUE);
     const LONG style = GetWindowLongW(*this, GWL_STYLE);
     SetWindowLongW(*this, GWL_STYLE, style & ~static_cast<LONG>(WS_MAXIMIZEBOX));
+}
+
+// The drawing is made for 96 DPI; at another resolution the user hears why it may look wrong,
+// before the window shows.
+void CVolarixDlg::NoteDisplayResolution() {
+    const HDC screen = GetDC(nullptr);
+    const int horizontal = GetDeviceCaps(screen, LOGPIXELSX);
+    const int vertical = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    constexpr int kDesignDpi = 96;
+    if (horizontal == kDesignDpi && vertical == kDesignDpi) return;
+    const int dpi = horizontal != kDesignDpi ? horizontal : vertical;
+    CVolarixApp& app = TheVolarixApp();
+    const MStringEx<wchar_t> text = MStringEx<wchar_t>::FormatResource(
+        IDS_DISPLAY_RESOLUTION_NOTE, app.productName, dpi * 100 / kDesignDpi, dpi, app.productName);
+    CUseAdvancedNote note(app.userDialogs, CUseAdvancedNote::DisplayResolutionNote{}, text);
+    if (note.ShouldShow()) note.DoModal();
 }
 
 void CVolarixDlg::BecomeLayered() {

@@ -91,11 +91,11 @@ SelectionAnimation MainWindowHost::CurrentSelectionAnimation() const {
 }
 
 InfoPopup& MainWindowHost::NamePopup() {
-    return noPopup;
+    return window.NamePopup();
 }
 
 InfoPopup& MainWindowHost::ValuePopup() {
-    return noPopup;
+    return window.HintPopup();
 }
 
 // The window has no context menu yet; the panes' requests for it change nothing.

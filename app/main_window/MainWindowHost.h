@@ -42,19 +42,5 @@ public:
                          bool* idleFlag = nullptr) override;
 
 private:
-    // Stands in for the hover popups until the window has them: it shows nothing, and so never
-    // shows a text.
-    class NoPopup final : public InfoPopup {
-    public:
-        bool IsShowingFor(HWND, const wchar_t*) const override { return false; }
-        void ShowText(const wchar_t*, HWND, bool, PopupPlacement, HWND, HWND, UINT, bool) override {}
-        void ShowForControl(HWND, HWND, const wchar_t*, bool, PopupPlacement) override {}
-        void ShowNoActivate() override {}
-        void StartShowTimer(UINT) override {}
-        bool RestartHideTimer(const wchar_t*) override { return false; }
-        void Hide() override {}
-    };
-
     CVolarixDlg& window;
-    NoPopup noPopup;
 };
