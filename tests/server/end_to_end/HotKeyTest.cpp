@@ -1,0 +1,70 @@
+// The stored hot key, pressed with real key events, starts the main program with its options.
+#include <doctest/doctest.h>
+
+#include <vector>
+
+#include "tests/server/end_to_end/ServerFixture.h"
+
+namespace {
+
+void Press(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *key;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+} // namespace
+
+TEST_CASE("the stored hot key starts the main program at the cursor or not, with auto-exit or not") {
+    const struct {
+        DWORD stored;
+        std::vector<WORD> keys;
+        const wchar_t* options; // after the program folder
+    } kCases[] = {
+        // Ctrl+Alt+K, at the cursor, 5 seconds
+        {0xD000054B,
+         {VK_CONTROL, VK_MENU, 'K'},
+         L"\"*/H:FromHotKey*\"\"*/O:Cursor*\"\"*/E:User*\"\"*/D:5*\""},
+        // Shift+Alt+F9, auto-exit, seconds out of range: 3
+        {0x68000C78,
+         {VK_SHIFT, VK_MENU, VK_F9},
+         L"\"*/H:FromHotKey*\"\"*/O:Default*\"\"*/E:Auto*\"\"*/D:3*\""},
+    };
+    for (const auto& [stored, keys, options] : kCases) {
+        CAPTURE(stored);
+        ServerFixture f;
+        StoreHotKeySettings(stored);
+        ServerProcess server(f.install, L"");
+        REQUIRE(server.WaitUntilRunning());
+        Press(keys);
+        server.Command(402); // the key's message is already waiting ahead of it
+
+        REQUIRE(server.WaitForExit());
+        const std::vector<Launch> launches = f.install.Launches();
+        REQUIRE(launches.size() == 1);
+        CHECK(launches[0].commandLine == L"\"*/P:" + f.install.Folder() + L"*\"" + options);
+    }
+}
+
+TEST_CASE("without a modifier there is no hot key") {
+    ServerFixture f;
+    StoreHotKeySettings(0x1000034B); // K alone
+    ServerProcess server(f.install, L"");
+    REQUIRE(server.WaitUntilRunning());
+    Press({'K'});
+    server.Command(402);
+    REQUIRE(server.WaitForExit());
+    CHECK(f.install.Launches().empty());
+}

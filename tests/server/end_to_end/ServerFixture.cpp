@@ -1,0 +1,237 @@
+#include "tests/server/end_to_end/ServerFixture.h"
+
+#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/shared/NamedObjects.h"
+#include "app/shared/RegistryKey.h"
+#include "tests/end_to_end/Installation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring OwnFolder() {
+    wchar_t path[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    const std::wstring file(path);
+    return file.substr(0, file.find_last_of(L'\\') + 1);
+}
+
+// The release build's folder, as Wine sees the build machine's file system.
+std::wstring DistFolder() {
+    std::wstring folder = L"Z:";
+    for (const char c : std::string(VX_DIST_DIR)) folder += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return folder + L"\\";
+}
+
+std::wstring InstallFolder() {
+    wchar_t temp[MAX_PATH * 4] = {};
+    GetTempPathW(static_cast<DWORD>(std::size(temp)), temp);
+    wchar_t longTemp[MAX_PATH * 4] = {};
+    if (!GetLongPathNameW(temp, longTemp, static_cast<DWORD>(std::size(longTemp)))) return temp;
+    return std::wstring(longTemp) + L"Volarix Server Test\\";
+}
+
+void Copy(const std::wstring& from, const std::wstring& to) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) throw std::runtime_error("cannot install " + fs::path(from).string() + ": " + error.message());
+}
+
+std::wstring ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+// The hidden dialog is the one without a caption: it is never seen. Its visibility is no sign,
+// since it is shown for a moment whenever it hides again.
+BOOL CALLBACK MatchHiddenDialog(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    if (owner != search.processId || std::wstring(className) != L"#32770") return TRUE;
+    if ((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+void RemoveLeftovers() {
+    const RegistryKey settings = RegistryKey::Create(HKEY_CURRENT_USER, kSettingsKey, KEY_ALL_ACCESS);
+    settings.DeleteValue(L"HKDD");
+    RemoveCompatibilityLayer(InstallFolder() + L"VXServer.exe");
+    RemoveCompatibilityLayer(InstallFolder() + L"Volarix.exe");
+}
+
+bool AnyRuns(const wchar_t* exeName) {
+    return !FindProcesses(exeName).empty();
+}
+
+} // namespace
+
+ServerInstallation::ServerInstallation() : folder_(InstallFolder()) {
+    std::error_code error;
+    fs::remove_all(folder_, error);
+    fs::create_directories(folder_);
+    const std::wstring here = OwnFolder();
+    if (!fs::exists(DistFolder() + L"VXServer.exe"))
+        throw std::runtime_error("build/dist holds no VXServer.exe: run scripts/build first");
+    Copy(DistFolder() + L"VXServer.exe", ServerPath());
+    Copy(here + L"winmm.dll", folder_ + L"winmm.dll");
+    Copy(here + L"MainProgramStandIn.exe", MainProgramPath());
+}
+
+ServerInstallation::~ServerInstallation() {
+    std::error_code error;
+    fs::remove_all(folder_, error);
+}
+
+void ServerInstallation::RemoveMainProgram() const {
+    fs::remove(MainProgramPath());
+}
+
+void ServerInstallation::MakeMainProgramStubborn() const {
+    std::ofstream(fs::path(folder_ + L"stubborn"));
+}
+
+std::vector<Launch> ServerInstallation::Launches() const {
+    std::vector<Launch> launches;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder_ + L"launches", error)) {
+        const std::wstring text = ReadText(entry.path());
+        const std::size_t first = text.find(L'\n');
+        const std::size_t second = first == std::wstring::npos ? first : text.find(L'\n', first + 1);
+        if (second == std::wstring::npos) continue; // still being written
+        launches.push_back({static_cast<DWORD>(std::stoul(entry.path().stem().wstring())),
+                            text.substr(0, first), text.substr(first + 1, second - first - 1),
+                            text.substr(second + 1)});
+    }
+    return launches;
+}
+
+ServerProcess::ServerProcess(const ServerInstallation& install, const std::wstring& arguments,
+                             const wchar_t* directory) {
+    const std::wstring path = install.ServerPath();
+    std::wstring commandLine = arguments.empty() ? L"\"" + path + L"\"" : arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory ? directory : install.Folder().c_str(), &startup, &process))
+        throw std::runtime_error("VXServer.exe does not start");
+    CloseHandle(process.hThread);
+    process_ = MHandle(process.hProcess);
+    id_ = process.dwProcessId;
+}
+
+ServerProcess::~ServerProcess() {
+    if (HasExited()) return;
+    EndEveryInstance();
+    if (!WaitForExit(5000)) TerminateProcess(process_.Get(), 1);
+}
+
+bool ServerProcess::WaitUntilRunning(DWORD timeoutMs) {
+    HWND dialog = nullptr;
+    if (!WaitUntil([&] { return (dialog = Dialog()) != nullptr || HasExited(); }, timeoutMs) || HasExited())
+        return false;
+    // A sent message is handled only inside a message loop, after the start-up has posted its own.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+HWND ServerProcess::Dialog() const {
+    WindowSearch search{id_, nullptr};
+    EnumWindows(&MatchHiddenDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void ServerProcess::Command(UINT id) const {
+    PostMessageW(Dialog(), WM_COMMAND, id, 0);
+}
+
+bool ServerProcess::WaitForExit(DWORD timeoutMs) const {
+    return WaitForSingleObject(process_.Get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+MessageBoxSeen WaitForServerMessage() {
+    return WaitForMessageBox(L"Volarix");
+}
+
+void StoreHotKeySettings(DWORD bits) {
+    RegistryKey::Create(HKEY_CURRENT_USER, kSettingsKey, KEY_ALL_ACCESS)
+        .WriteBinary(L"HKDD", &bits, sizeof bits);
+}
+
+std::vector<ProcessEntry> FindProcesses(const wchar_t* exeName) {
+    std::vector<ProcessEntry> found;
+    const MHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+         more = Process32NextW(snapshot.Get(), &entry))
+        if (_wcsicmp(entry.szExeFile, exeName) == 0)
+            found.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
+    return found;
+}
+
+// The 32-bit layout of the process environment block and of its process parameters.
+std::optional<StartInfo> ReadStartInfo(DWORD processId) {
+    using Query = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<Query>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    const MHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    PROCESS_BASIC_INFORMATION basic{};
+    if (!query || !process.IsValid() ||
+        query(process.Get(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
+        return std::nullopt;
+    const auto read = [&](const void* at, void* into, SIZE_T size) {
+        return ReadProcessMemory(process.Get(), at, into, size, nullptr) != FALSE;
+    };
+    const auto readText = [&](const BYTE* parameters, std::size_t offset, std::wstring& text) {
+        UNICODE_STRING string{};
+        if (!read(parameters + offset, &string, sizeof string)) return false;
+        text.assign(string.Length / sizeof(wchar_t), L'\0');
+        return read(string.Buffer, text.data(), string.Length);
+    };
+    const BYTE* parameters = nullptr;
+    if (!read(reinterpret_cast<const BYTE*>(basic.PebBaseAddress) + 0x10, &parameters, sizeof parameters))
+        return std::nullopt;
+    StartInfo info;
+    if (!readText(parameters, 0x24, info.currentDirectory) || !readText(parameters, 0x40, info.commandLine))
+        return std::nullopt;
+    return info;
+}
+
+void EndEveryInstance() {
+    const MHandle uninstall = CreateSharedEvent(SharedEvent::UninstallExitAll);
+    SetEvent(uninstall.Get());
+    WaitUntil([] { return !AnyRuns(L"VXServer.exe") && !AnyRuns(L"Volarix.exe"); });
+    ResetEvent(uninstall.Get());
+}
+
+ServerFixture::ServerFixture() {
+    EndEveryInstance();
+    card.LoadBuiltInCard();
+    RemoveLeftovers();
+}
+
+ServerFixture::~ServerFixture() {
+    EndEveryInstance();
+    RemoveLeftovers();
+}

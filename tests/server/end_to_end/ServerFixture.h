@@ -1,0 +1,113 @@
+#pragma once
+// Drives the shipped VXServer.exe from outside. Each test installs it afresh, as a user would, in
+// a folder whose name holds a space, beside the simulated sound card's winmm.dll and a stand-in
+// for the main program that records how the server started it (stand_in/MainProgramStandIn.cpp).
+// The server and its main programs share the test program's simulated card.
+//
+//     ServerFixture f;
+//     ServerProcess server(f.install, L"\"*/S:1*\"");
+//     REQUIRE(server.WaitUntilRunning());
+//     REQUIRE(WaitUntil([&] { return f.install.Launches().size() == 1; }));
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/Handle.h"
+#include "tests/end_to_end/MessageBoxes.h"
+#include "tools/simcard/SimCardControl.h"
+
+// One start of the main program, as the stand-in recorded it.
+struct Launch {
+    DWORD processId = 0;
+    std::wstring commandLine;
+    std::wstring currentDirectory;
+    std::wstring endedBy; // "quit-all", "uninstall" or "time-out"; empty while it runs
+};
+
+// The server of build/dist/ with the stand-in as its main program, for the life of the object.
+class ServerInstallation {
+public:
+    ServerInstallation();
+    ~ServerInstallation();
+    ServerInstallation(const ServerInstallation&) = delete;
+    ServerInstallation& operator=(const ServerInstallation&) = delete;
+
+    // The folder, ending in a backslash.
+    const std::wstring& Folder() const { return folder_; }
+    std::wstring ServerPath() const { return folder_ + L"VXServer.exe"; }
+    std::wstring MainProgramPath() const { return folder_ + L"Volarix.exe"; }
+
+    void RemoveMainProgram() const;
+    // The stand-ins started from now on do not answer Exit All.
+    void MakeMainProgramStubborn() const;
+
+    // The main programs started so far, in no particular order.
+    std::vector<Launch> Launches() const;
+
+private:
+    std::wstring folder_;
+};
+
+// A server that the test starts with a command line of its own choice.
+class ServerProcess {
+public:
+    // `arguments` is the whole command line, as a main program passes it; empty: the quoted path,
+    // as the shell passes it. The current directory is the installation's unless one is given.
+    ServerProcess(const ServerInstallation& install, const std::wstring& arguments,
+                  const wchar_t* directory = nullptr);
+    // Ends the server and everything it started, if they still run.
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    DWORD Id() const { return id_; }
+    HANDLE Handle() const { return process_.Get(); }
+
+    // Until the hidden dialog's message loop runs and has handled what its start-up posted.
+    bool WaitUntilRunning(DWORD timeoutMs = 30000);
+    HWND Dialog() const;
+    // Posts a command of the tray menu to the hidden dialog.
+    void Command(UINT id) const;
+    bool WaitForExit(DWORD timeoutMs = 30000) const;
+    bool HasExited() const { return WaitForExit(0); }
+
+private:
+    MHandle process_;
+    DWORD id_ = 0;
+};
+
+// The message box of the server, whose caption is the product name.
+MessageBoxSeen WaitForServerMessage();
+
+// The server's settings key and its hot-key value.
+constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
+void StoreHotKeySettings(DWORD bits);
+
+// The processes of an executable name, each with its parent.
+struct ProcessEntry {
+    DWORD id;
+    DWORD parentId;
+};
+std::vector<ProcessEntry> FindProcesses(const wchar_t* exeName);
+// What another process was started with, read from its own memory.
+struct StartInfo {
+    std::wstring commandLine;
+    std::wstring currentDirectory;
+};
+std::optional<StartInfo> ReadStartInfo(DWORD processId);
+
+// Asks every server and main program to end, as an uninstaller does, and waits until they have.
+void EndEveryInstance();
+
+// What every test needs: a freshly loaded card, a fresh installation, no hot key and no stored
+// compatibility values; at the end nothing of it keeps running.
+struct ServerFixture {
+    ServerFixture();
+    ~ServerFixture();
+
+    SimCardControl card;
+    ServerInstallation install;
+};
