@@ -1,5 +1,5 @@
-// The main window's construction, destruction and message map, and the values
-// it derives from its controls.
+// The main window's construction, destruction and message map, and the values it derives from
+// its controls.
 #include "app/main_window/CVolarixDlg.h"
 
 #include <mmsystem.h>
@@ -19,41 +19,36 @@ using ViewModeName = Pair<AppearanceMode, MStringEx<wchar_t>>;
 using OperationModeName = Pair<OperationMode, MStringEx<wchar_t>>;
 
 MStringEx<wchar_t> Text(UINT id) {
-  return MStringEx<wchar_t>::LoadResourceString(id);
+    return MStringEx<wchar_t>::LoadResourceString(id);
 }
 
 MHandle CreateSemaphoreOfOne() {
-  return MHandle(CreateSemaphoreW(nullptr, 1, 1, nullptr));
+    return MHandle(CreateSemaphoreW(nullptr, 1, 1, nullptr));
 }
 
-// Whether the system's own volume control is installed, for the menus that
-// offer to open it.
+// Whether the system's own volume control is installed, for the menus that offer to open it.
 bool IsVolumeAppletPresent() {
-  const UINT length = GetSystemDirectoryW(nullptr, 0);
-  if (length == 0)
-    return false;
-  MStringEx<wchar_t> path(static_cast<std::uint32_t>(length));
-  const UINT written = GetSystemDirectoryW(path.FirstElement(), length);
-  if (written == 0 || written >= length)
-    return false;
-  path = MStringEx<wchar_t>(path.TextPart());
-  if (path.IsEmpty() || path.At(path.Length() - 1) != L'\\')
-    path.AppendBackslash();
-  path += Text(IDS_VOLUME_APPLET_FILE);
-  return GetFileAttributesW(path.Text()) != INVALID_FILE_ATTRIBUTES;
+    const UINT length = GetSystemDirectoryW(nullptr, 0);
+    if (length == 0) return false;
+    MStringEx<wchar_t> path(static_cast<std::uint32_t>(length));
+    const UINT written = GetSystemDirectoryW(path.FirstElement(), length);
+    if (written == 0 || written >= length) return false;
+    path = MStringEx<wchar_t>(path.TextPart());
+    if (path.IsEmpty() || path.At(path.Length() - 1) != L'\\') path.AppendBackslash();
+    path += Text(IDS_VOLUME_APPLET_FILE);
+    return GetFileAttributesW(path.Text()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
 
-CVolarixDlg::CVolarixDlg(CWnd *parent, HICON *mainIcon_)
-    : CDialog(IDD_VOLARIX_DIALOG, parent), mainIcon(mainIcon_),
-      events{CreateSharedEvent(SharedEvent::QuitAll),
-             MHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-             CreateSharedEvent(SharedEvent::InstanceUninstall),
-             CreateSharedEvent(SharedEvent::UninstallExitAll),
-             CreateSharedEvent(SharedEvent::TrayIconChange)},
-      devicesAtStart(mixerGetNumDevs()),
-      settings(TheVolarixApp().settingsKey.Text()), host(*this),
+CVolarixDlg::CVolarixDlg(CWnd* parent, HICON* mainIcon_)
+    : CDialog(IDD_VOLARIX_DIALOG, parent),
+      mainIcon(mainIcon_), events{CreateSharedEvent(SharedEvent::QuitAll),
+                                  MHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+                                  CreateSharedEvent(SharedEvent::InstanceUninstall),
+                                  CreateSharedEvent(SharedEvent::UninstallExitAll),
+                                  CreateSharedEvent(SharedEvent::TrayIconChange)},
+      devicesAtStart(mixerGetNumDevs()), settings(TheVolarixApp().settingsKey.Text()), host(*this),
       viewModeNames{
           {Standard, Text(IDS_VIEW_STANDARD)},
           {Minimal2, Text(IDS_VIEW_MINIMAL_2)},
@@ -63,69 +58,62 @@ CVolarixDlg::CVolarixDlg(CWnd *parent, HICON *mainIcon_)
           {Minimal1Faders, Text(IDS_VIEW_MINIMAL_1_FADERS)},
       },
       operationModeNames{
-          {Fixed, Text(IDS_MODE_FIXED)},
-          {FixedFade, Text(IDS_MODE_FIXED_FADE)},
-          {FixedHide, Text(IDS_MODE_FIXED_HIDE)},
-          {Agile, Text(IDS_MODE_AGILE)},
-          {AgileFade, Text(IDS_MODE_AGILE_FADE)},
-          {AgileHide, Text(IDS_MODE_AGILE_HIDE)},
+          {Fixed, Text(IDS_MODE_FIXED)},          {FixedFade, Text(IDS_MODE_FIXED_FADE)},
+          {FixedHide, Text(IDS_MODE_FIXED_HIDE)}, {Agile, Text(IDS_MODE_AGILE)},
+          {AgileFade, Text(IDS_MODE_AGILE_FADE)}, {AgileHide, Text(IDS_MODE_AGILE_HIDE)},
       },
-      aboutSemaphore(CreateSemaphoreOfOne()),
-      messageBoxSemaphore(CreateSemaphoreOfOne()),
+      aboutSemaphore(CreateSemaphoreOfOne()), messageBoxSemaphore(CreateSemaphoreOfOne()),
       volumeAppletPresent(IsVolumeAppletPresent()) {
-  CVolarixApp &app = TheVolarixApp();
-  if (!app.faceWindow)
-    app.faceWindow = std::make_unique<CFaceWnd>(&app.mainIcon);
+    CVolarixApp& app = TheVolarixApp();
+    if (!app.faceWindow) app.faceWindow = std::make_unique<CFaceWnd>(&app.mainIcon);
 }
 
-// The panes' windows went with the main window; their objects go here, while
-// the host that their destructors may still ask is registered.
+// The panes' windows went with the main window; their objects go here, while the host that
+// their destructors may still ask is registered.
 CVolarixDlg::~CVolarixDlg() {
-  deferred.RemoveAll();
-  devices.RemoveAll();
+    deferred.RemoveAll();
+    devices.RemoveAll();
 }
 
-const MessageMap &CVolarixDlg::GetMessageMap() const {
-  static constexpr MessageEntry entries[] = {
-      route::Message<WM_DESTROY, &CVolarixDlg::OnDestroy>,
-      route::Message<WM_CLOSE, &CVolarixDlg::OnClose>,
-      route::Message<WM_SIZE, &CVolarixDlg::OnSize>,
-      route::Message<UM_PREMATURE_QUIT, &CVolarixDlg::OnPrematureQuit>,
-      route::Message<UM_LINE_SELECTED, &CVolarixDlg::OnLineSelected>,
-  };
-  static const MessageMap map(entries, CDialog::GetMessageMap());
-  return map;
+const MessageMap& CVolarixDlg::GetMessageMap() const {
+    static constexpr MessageEntry entries[] = {
+        route::Message<WM_DESTROY, &CVolarixDlg::OnDestroy>,
+        route::Message<WM_CLOSE, &CVolarixDlg::OnClose>,
+        route::Message<WM_SIZE, &CVolarixDlg::OnSize>,
+        route::Message<UM_PREMATURE_QUIT, &CVolarixDlg::OnPrematureQuit>,
+        route::Message<UM_LINE_SELECTED, &CVolarixDlg::OnLineSelected>,
+    };
+    static const MessageMap map(entries, CDialog::GetMessageMap());
+    return map;
 }
 
-CFaceWnd &CVolarixDlg::FaceWindow() {
-  return static_cast<CFaceWnd &>(*TheVolarixApp().faceWindow);
+CFaceWnd& CVolarixDlg::FaceWindow() {
+    return static_cast<CFaceWnd&>(*TheVolarixApp().faceWindow);
 }
 
-bool CVolarixDlg::IsOnTopChecked() const { return IsChecked(controls.onTop); }
+bool CVolarixDlg::IsOnTopChecked() const {
+    return IsChecked(controls.onTop);
+}
 
 DeviceFlags CVolarixDlg::GetDeviceFlagsFromBoxes() const {
-  return DeviceFlags::FromBoxes(IsOn(controls.advanced),
-                                IsOn(controls.extended));
+    return DeviceFlags::FromBoxes(IsOn(controls.advanced), IsOn(controls.extended));
 }
 
 SIZE GetFrameSize(HWND window) {
-  RECT frame{};
-  AdjustWindowRectEx(
-      &frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-      static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-  return {frame.right - frame.left, frame.bottom - frame.top};
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 DWORD EncodeOperationMode() {
-  CVolarixApp &app = TheVolarixApp();
-  if (app.operationMode > AgileHide)
-    app.operationMode = Fixed;
-  Settings settings(0);
-  settings.SetOperationMode(app.operationMode);
-  return settings.Value();
+    CVolarixApp& app = TheVolarixApp();
+    if (app.operationMode > AgileHide) app.operationMode = Fixed;
+    Settings settings(0);
+    settings.SetOperationMode(app.operationMode);
+    return settings.Value();
 }
 
 OperationMode DecodeOperationMode(Settings settings) {
-  return TheVolarixApp().operationMode =
-             static_cast<OperationMode>(settings.OperationMode());
+    return TheVolarixApp().operationMode = static_cast<OperationMode>(settings.OperationMode());
 }

@@ -1,25 +1,20 @@
 #pragma once
-// CVolarixDlg: the main window. A dialog run modally by the application that
-// shows one sound device at a time as a pane (CAudioDevice) with the controls
-// around it: the device and line lists, the Advanced and Extended options, the
-// view and operation modes, On top, Title bar and Taskbar, and a drawn caption
-// for the views without a title bar. Six views show more or fewer of these
-// controls around the pane. The window keeps no copy of its stored settings
-// across operations: each option reads and rewrites "VX" when it changes
-// (Settings.h).
+// CVolarixDlg: the main window. A dialog run modally by the application that shows one sound
+// device at a time as a pane (CAudioDevice) with the controls around it: the device and line
+// lists, the Advanced and Extended options, the view and operation modes, On top, Title bar and
+// Taskbar, and a drawn caption for the views without a title bar. Six views show more or fewer
+// of these controls around the pane. The window keeps no copy of its stored settings across
+// operations: each option reads and rewrites "VX" when it changes (Settings.h).
 //
-// The class is large, so each concern has its own file and keeps the state that
-// only it touches in a small type of its own:
+// The class is large, so each concern has its own file and keeps the state that only it touches
+// in a small type of its own:
 //     CVolarixDlg.cpp     construction, destruction, the message map
-//     Initialisation.cpp  OnInitDialog and OnDestroy: the controls, the device
-//     panes, the
-//                         restored settings; the device list and the window's
-//                         end
+//     Initialisation.cpp  OnInitDialog and OnDestroy: the controls, the device panes, the
+//                         restored settings; the device list and the window's end
 //     ChildControls.cpp   the subclassed controls (ChildControls.h)
-//     ViewLayout.cpp      which controls each view shows, its margins and
-//     width; the device area Settings.cpp        "VX" and "AD%dF" as the window
-//     reads and writes them (Settings.h) MainWindowHost.cpp  what the mixer
-//     panes ask of the window and the application
+//     ViewLayout.cpp      which controls each view shows, its margins and width; the device area
+//     Settings.cpp        "VX" and "AD%dF" as the window reads and writes them (Settings.h)
+//     MainWindowHost.cpp  what the mixer panes ask of the window and the application
 #include <windows.h>
 
 #include <array>
@@ -41,245 +36,224 @@
 
 class CVolarixDlg final : public CDialog {
 public:
-  // `parent` is the application's hidden parent dialog; `mainIcon` points to
-  // the application's main icon, which outlives the window.
-  CVolarixDlg(CWnd *parent, HICON *mainIcon);
-  ~CVolarixDlg() override;
+    // `parent` is the application's hidden parent dialog; `mainIcon` points to the application's
+    // main icon, which outlives the window.
+    CVolarixDlg(CWnd* parent, HICON* mainIcon);
+    ~CVolarixDlg() override;
 
-  BOOL OnInitDialog() override;
-  // Enter and Esc do nothing in the main window.
-  void OnOK() override {}
-  void OnCancel() override {}
+    BOOL OnInitDialog() override;
+    // Enter and Esc do nothing in the main window.
+    void OnOK() override {}
+    void OnCancel() override {}
 
-  // ---- state other parts of the program read
-  [[nodiscard]] VolarixMixer::AppearanceMode ViewMode() const noexcept {
-    return view.mode;
-  }
-  [[nodiscard]] bool SpinAccelerationSystem() const noexcept {
-    return spinAccelerationSystem;
-  }
-  [[nodiscard]] bool IsOnTopChecked() const;
-  // The view-mode button, whose width the selection wave of a line's header
-  // takes.
-  [[nodiscard]] HWND ViewModeButton() const noexcept {
-    return controls.viewMode;
-  }
-  // The flags of the Advanced and Extended boxes, each counting while checked
-  // and enabled.
-  [[nodiscard]] DeviceFlags GetDeviceFlagsFromBoxes() const;
+    // ---- state other parts of the program read
+    [[nodiscard]] VolarixMixer::AppearanceMode ViewMode() const noexcept { return view.mode; }
+    [[nodiscard]] bool SpinAccelerationSystem() const noexcept { return spinAccelerationSystem; }
+    [[nodiscard]] bool IsOnTopChecked() const;
+    // The view-mode button, whose width the selection wave of a line's header takes.
+    [[nodiscard]] HWND ViewModeButton() const noexcept { return controls.viewMode; }
+    // The flags of the Advanced and Extended boxes, each counting while checked and enabled.
+    [[nodiscard]] DeviceFlags GetDeviceFlagsFromBoxes() const;
 
-  // ---- views (ViewLayout.cpp)
-  // Makes `value` the view mode, or with `decode` the view mode that the
-  // settings value `value` holds, shows and hides the controls for it and sets
-  // its margins and client width. Only while a device is selected.
-  VolarixMixer::AppearanceMode ApplyViewModeLayout(DWORD value, bool decode);
-  void SelectAutoExitIndicator();
-  // The resizable frame and the size grip follow whether some pane can show
-  // more rows.
-  void UpdateSizeGrip();
-  [[nodiscard]] bool CanAnyDeviceResize() const;
-  // Places the pane for the view and moves the window to `windowRect`.
-  void LayoutDeviceArea(CAudioDevice &device, const RECT &windowRect);
-  // Fits the pane and the bottom row to the client area and repaints.
-  void Relayout();
+    // ---- views (ViewLayout.cpp)
+    // Makes `value` the view mode, or with `decode` the view mode that the settings value
+    // `value` holds, shows and hides the controls for it and sets its margins and client width.
+    // Only while a device is selected.
+    VolarixMixer::AppearanceMode ApplyViewModeLayout(DWORD value, bool decode);
+    void SelectAutoExitIndicator();
+    // The resizable frame and the size grip follow whether some pane can show more rows.
+    void UpdateSizeGrip();
+    [[nodiscard]] bool CanAnyDeviceResize() const;
+    // Places the pane for the view and moves the window to `windowRect`.
+    void LayoutDeviceArea(CAudioDevice& device, const RECT& windowRect);
+    // Fits the pane and the bottom row to the client area and repaints.
+    void Relayout();
 
-  // ---- devices (Initialisation.cpp)
-  // The name of the device in the device list, the menus and the title.
-  [[nodiscard]] MStringEx<wchar_t> GetDeviceDisplayName(unsigned device) const;
-  void FillDeviceCombo();
-  // The pane of the device selected in the device list, or null.
-  [[nodiscard]] CAudioDevice *SelectedDevice();
+    // ---- devices (Initialisation.cpp)
+    // The name of the device in the device list, the menus and the title.
+    [[nodiscard]] MStringEx<wchar_t> GetDeviceDisplayName(unsigned device) const;
+    void FillDeviceCombo();
+    // The pane of the device selected in the device list, or null.
+    [[nodiscard]] CAudioDevice* SelectedDevice();
 
-  // ---- the hover popups: the full text of a name, hints such as a value's
-  // range, and the device and line while the context menu is open
-  [[nodiscard]] CInfoHelpWnd &NamePopup() noexcept { return hoverPopups.name; }
-  [[nodiscard]] CInfoHelpWnd &HintPopup() noexcept { return hoverPopups.hint; }
-  [[nodiscard]] CInfoHelpWnd &MenuInfoPopup() noexcept {
-    return hoverPopups.menuInfo;
-  }
-  // The snapshot that stands in for the window while it is briefly hidden.
-  [[nodiscard]] static CFaceWnd &FaceWindow();
+    // ---- the hover popups: the full text of a name, hints such as a value's range, and the
+    // device and line while the context menu is open
+    [[nodiscard]] CInfoHelpWnd& NamePopup() noexcept { return hoverPopups.name; }
+    [[nodiscard]] CInfoHelpWnd& HintPopup() noexcept { return hoverPopups.hint; }
+    [[nodiscard]] CInfoHelpWnd& MenuInfoPopup() noexcept { return hoverPopups.menuInfo; }
+    // The snapshot that stands in for the window while it is briefly hidden.
+    [[nodiscard]] static CFaceWnd& FaceWindow();
 
 protected:
-  const MessageMap &GetMessageMap() const override;
+    const MessageMap& GetMessageMap() const override;
 
 private:
-  // The template's controls that the window uses by handle; the subclassed ones
-  // are also bound to the objects in `children`.
-  struct Controls {
-    HWND activeWindow{}, minimize{}, flipFlop{}, close{};
-    HWND deviceCombo{}, nameMap{}, advanced{}, extended{}, bell{};
-    HWND lineLabel{}, lineCombo{}, mixerLabel{};
-    HWND viewMode{}, onTop{}, titleBar{}, taskbar{}, operation{};
-    HWND stopAutoExit{}, indicator{};
-  };
+    // The template's controls that the window uses by handle; the subclassed ones are also
+    // bound to the objects in `children`.
+    struct Controls {
+        HWND activeWindow{}, minimize{}, flipFlop{}, close{};
+        HWND deviceCombo{}, nameMap{}, advanced{}, extended{}, bell{};
+        HWND lineLabel{}, lineCombo{}, mixerLabel{};
+        HWND viewMode{}, onTop{}, titleBar{}, taskbar{}, operation{};
+        HWND stopAutoExit{}, indicator{};
+    };
 
-  // The subclassed controls; the application reaches the Stop auto-exit box and
-  // the indicator through these objects while the window exists.
-  struct Children {
-    CaptionButton caption;
-    std::array<CaptionStatic, 3> captionButtons; // Minimize, Flip-Flop, Close
-    std::array<HoverButton, 2> hoverButtons;     // Bell, Name Map
+    // The subclassed controls; the application reaches the Stop auto-exit box and the indicator
+    // through these objects while the window exists.
+    struct Children {
+        CaptionButton caption;
+        std::array<CaptionStatic, 3> captionButtons; // Minimize, Flip-Flop, Close
+        std::array<HoverButton, 2> hoverButtons;     // Bell, Name Map
+        // The Stop auto-exit box in auto-exit mode, otherwise the operation button.
+        IndicatorFollower indicatorCarrier;
+        CWnd stopAutoExit; // in the modes without auto-exit, where it does not carry the indicator
+        CWnd indicator;
+        SizeGrip sizeGrip;
+    };
+
+    // What initialisation measures of the template, in client pixels.
+    struct LayoutMetrics {
+        int initialWindowWidth = 0;
+        int initialWindowHeight = 0;
+        int templateClientWidth = 0;
+        int templateClientHeight = 0;
+        int deviceAreaWidth = 0;
+        int templateTopMargin = 0;
+        int templateBottomMargin = 0;
+        // From the bottom row's top to the client's bottom.
+        int bottomBandHeight = 0;
+        RECT deviceComboRect{};
+        RECT deviceArea{};      // where the template puts the device pane
+        int modeLabelWidth = 0; // "Mode:" in the view-mode button's font, less one
+    };
+
+    // What the current view asks of the window.
+    struct ViewLayout {
+        VolarixMixer::AppearanceMode mode = VolarixMixer::Standard;
+        int requiredClientWidth = 0;
+        int topExtra = 0; // margins above and below the pane
+        int bottomExtra = 0;
+        int minimalMargin = -1; // pixels on each side of the Minimal 1 views, 0 to 7
+        HWND indicatorCarrier{};
+    };
+
+    // The font one pixel smaller that the bottom row uses, and the fonts it replaced.
+    struct BottomRowFont {
+        MFont small;
+        std::array<std::pair<HWND, HFONT>, 5> replaced{};
+    };
+
+    // The events through which other programs reach this window. They live as long as the window
+    // object, so the threads that wait on them never find them closed.
+    struct SharedEvents {
+        MHandle quitAll;
+        MHandle dialogEnded; // set when the window ends
+        MHandle instanceUninstall;
+        MHandle uninstallExitAll;
+        MHandle trayIconChange;
+    };
+
+    // The three hover popups, each with its margins around the text.
+    struct HoverPopups {
+        CInfoHelpWnd name{1, 1, 1, 1};
+        CInfoHelpWnd hint{4, 2, 3, 2};
+        CInfoHelpWnd menuInfo{4, 2, 3, 2};
+    };
+
+    // A message held back until the window shows.
+    struct DeferredMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    // ---- initialisation (Initialisation.cpp)
+    void DecorateSystemMenu();
+    void SetWindowIcons();
+    void CreateHoverPopups();
+    void BindControls();
+    void SubclassControls();
+    void PlaceTopRow();
+    void UseSmallFontInBottomRow();
+    void PlaceBottomRow();
+    void MeasureLayout();
+    void PlaceCaption();
+    bool CreateDeviceWindows();
+    void ArrangeTabOrder();
+    void SetUpForDevices();
+    void RestoreOptionBoxes(const StartSettings& start);
+    void QueueStartNotes(bool advancedShown);
+    void SetCaptionStyle(bool titleBar);
+    void RestoreDeviceOptions(CAudioDevice& device, DeviceFlags flags);
+    void ShowDeviceAtStart(CAudioDevice& device, unsigned line);
+    void SetUpEmptyWindow();
+    void NoteDisplayResolution();
+    void BecomeLayered();
+    void NudgeLastInput() const;
+    void OnDestroy();
+    void RestoreBottomRowFont();
+    void QueueDeferred(UINT message, WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] MStringEx<wchar_t> TitleForView(unsigned device) const;
     // The Stop auto-exit box in auto-exit mode, otherwise the operation button.
-    IndicatorFollower indicatorCarrier;
-    CWnd stopAutoExit; // in the modes without auto-exit, where it does not
-                       // carry the indicator
-    CWnd indicator;
-    SizeGrip sizeGrip;
-  };
+    [[nodiscard]] HWND IndicatorCarrierWindow() const;
+    LRESULT OnLineSelected(WPARAM line, LPARAM);
 
-  // What initialisation measures of the template, in client pixels.
-  struct LayoutMetrics {
-    int initialWindowWidth = 0;
-    int initialWindowHeight = 0;
-    int templateClientWidth = 0;
-    int templateClientHeight = 0;
-    int deviceAreaWidth = 0;
-    int templateTopMargin = 0;
-    int templateBottomMargin = 0;
-    // From the bottom row's top to the client's bottom.
-    int bottomBandHeight = 0;
-    RECT deviceComboRect{};
-    RECT deviceArea{};      // where the template puts the device pane
-    int modeLabelWidth = 0; // "Mode:" in the view-mode button's font, less one
-  };
+    // ---- the window's end (Initialisation.cpp)
+    void OnClose();
+    void Shutdown();
+    LRESULT OnPrematureQuit(WPARAM, LPARAM);
 
-  // What the current view asks of the window.
-  struct ViewLayout {
-    VolarixMixer::AppearanceMode mode = VolarixMixer::Standard;
-    int requiredClientWidth = 0;
-    int topExtra = 0; // margins above and below the pane
-    int bottomExtra = 0;
-    int minimalMargin =
-        -1; // pixels on each side of the Minimal 1 views, 0 to 7
-    HWND indicatorCarrier{};
-  };
+    // ---- views (ViewLayout.cpp)
+    [[nodiscard]] RECT DefaultWindowRect(const CAudioDevice& device) const;
+    void ShowControlsForView();
+    void PlaceListsForView();
+    void PlaceBottomRowAt(const RECT& client);
+    void SetViewModeButtonText();
+    void OnSize(UINT type, int width, int height);
 
-  // The font one pixel smaller that the bottom row uses, and the fonts it
-  // replaced.
-  struct BottomRowFont {
-    MFont small;
-    std::array<std::pair<HWND, HFONT>, 5> replaced{};
-  };
+    HICON* mainIcon;
+    SharedEvents events;
+    // The devices the mixer had when the window was made; the enumeration goes up to it.
+    UINT devicesAtStart;
+    MList<CAudioDevice> devices; // index = place in the device list
+    Controls controls;
+    Children children;
+    LayoutMetrics metrics;
+    ViewLayout view;
+    BottomRowFont bottomRowFont;
+    SettingsAccess settings;
+    MainWindowHost host;
+    HoverPopups hoverPopups;
 
-  // The events through which other programs reach this window. They live as
-  // long as the window object, so the threads that wait on them never find them
-  // closed.
-  struct SharedEvents {
-    MHandle quitAll;
-    MHandle dialogEnded; // set when the window ends
-    MHandle instanceUninstall;
-    MHandle uninstallExitAll;
-    MHandle trayIconChange;
-  };
+    Dictionary<VolarixMixer::AppearanceMode, MStringEx<wchar_t>> viewModeNames;
+    Dictionary<VolarixMixer::OperationMode, MStringEx<wchar_t>> operationModeNames;
 
-  // The three hover popups, each with its margins around the text.
-  struct HoverPopups {
-    CInfoHelpWnd name{1, 1, 1, 1};
-    CInfoHelpWnd hint{4, 2, 3, 2};
-    CInfoHelpWnd menuInfo{4, 2, 3, 2};
-  };
+    bool useUserNames = false;           // "VX" bit 20
+    bool spinAccelerationSystem = false; // "VX" bit 22
+    int currentDevice = -1;              // the pane shown, by its place in the device list
+    // While set, moves and sizes are not handled: from construction to the end of initialisation,
+    // and while the caption style changes.
+    bool captionStyleSwitching = true;
+    RECT deviceAreaRect{}; // the window rectangle the last layout chose
 
-  // A message held back until the window shows.
-  struct DeferredMessage {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-  };
+    HMENU systemMenu{};
+    MList<MBitmap> menuBitmaps; // the system menu's pictures, for the window's life
+    MList<DeferredMessage> deferred;
 
-  // ---- initialisation (Initialisation.cpp)
-  void DecorateSystemMenu();
-  void SetWindowIcons();
-  void CreateHoverPopups();
-  void BindControls();
-  void SubclassControls();
-  void PlaceTopRow();
-  void UseSmallFontInBottomRow();
-  void PlaceBottomRow();
-  void MeasureLayout();
-  void PlaceCaption();
-  bool CreateDeviceWindows();
-  void ArrangeTabOrder();
-  void SetUpForDevices();
-  void RestoreOptionBoxes(const StartSettings &start);
-  void QueueStartNotes(bool advancedShown);
-  void SetCaptionStyle(bool titleBar);
-  void RestoreDeviceOptions(CAudioDevice &device, DeviceFlags flags);
-  void ShowDeviceAtStart(CAudioDevice &device, unsigned line);
-  void SetUpEmptyWindow();
-  void NoteDisplayResolution();
-  void BecomeLayered();
-  void NudgeLastInput() const;
-  void OnDestroy();
-  void RestoreBottomRowFont();
-  void QueueDeferred(UINT message, WPARAM wParam, LPARAM lParam);
-  [[nodiscard]] MStringEx<wchar_t> TitleForView(unsigned device) const;
-  // The Stop auto-exit box in auto-exit mode, otherwise the operation button.
-  [[nodiscard]] HWND IndicatorCarrierWindow() const;
-  LRESULT OnLineSelected(WPARAM line, LPARAM);
-
-  // ---- the window's end (Initialisation.cpp)
-  void OnClose();
-  void Shutdown();
-  LRESULT OnPrematureQuit(WPARAM, LPARAM);
-
-  // ---- views (ViewLayout.cpp)
-  [[nodiscard]] RECT DefaultWindowRect(const CAudioDevice &device) const;
-  void ShowControlsForView();
-  void PlaceListsForView();
-  void PlaceBottomRowAt(const RECT &client);
-  void SetViewModeButtonText();
-  void OnSize(UINT type, int width, int height);
-
-  HICON *mainIcon;
-  SharedEvents events;
-  // The devices the mixer had when the window was made; the enumeration goes up
-  // to it.
-  UINT devicesAtStart;
-  MList<CAudioDevice> devices; // index = place in the device list
-  Controls controls;
-  Children children;
-  LayoutMetrics metrics;
-  ViewLayout view;
-  BottomRowFont bottomRowFont;
-  SettingsAccess settings;
-  MainWindowHost host;
-  HoverPopups hoverPopups;
-
-  Dictionary<VolarixMixer::AppearanceMode, MStringEx<wchar_t>> viewModeNames;
-  Dictionary<VolarixMixer::OperationMode, MStringEx<wchar_t>>
-      operationModeNames;
-
-  bool useUserNames = false;           // "VX" bit 20
-  bool spinAccelerationSystem = false; // "VX" bit 22
-  int currentDevice = -1; // the pane shown, by its place in the device list
-  // While set, moves and sizes are not handled: from construction to the end of
-  // initialisation, and while the caption style changes.
-  bool captionStyleSwitching = true;
-  RECT deviceAreaRect{}; // the window rectangle the last layout chose
-
-  HMENU systemMenu{};
-  MList<MBitmap>
-      menuBitmaps; // the system menu's pictures, for the window's life
-  MList<DeferredMessage> deferred;
-
-  MHandle aboutSemaphore;      // one About box at a time
-  MHandle messageBoxSemaphore; // one requested message box at a time
-  bool volumeAppletPresent = false;
+    MHandle aboutSemaphore;      // one About box at a time
+    MHandle messageBoxSemaphore; // one requested message box at a time
+    bool volumeAppletPresent = false;
 };
 
 // What the window's frame adds to a client rectangle with its current styles.
 [[nodiscard]] SIZE GetFrameSize(HWND window);
 
-// The application's operation mode as "VX" bits 10-12 keep it; a mode above 5
-// becomes Fixed.
+// The application's operation mode as "VX" bits 10-12 keep it; a mode above 5 becomes Fixed.
 [[nodiscard]] DWORD EncodeOperationMode();
-// Makes the mode that the settings value holds the application's operation
-// mode.
+// Makes the mode that the settings value holds the application's operation mode.
 VolarixMixer::OperationMode DecodeOperationMode(Settings settings);
 
-// Prepares a system menu: separators get the command 414, the size, move,
-// minimize, close and Flip-Flop items their pictures, and every other item
-// goes, so a dialog's Restore disappears. The loaded pictures are kept in
-// `bitmaps` for the menu's life.
-void SetMenuItemBitmaps(HMENU menu, MList<MBitmap> &bitmaps);
+// Prepares a system menu: separators get the command 414, the size, move, minimize, close and
+// Flip-Flop items their pictures, and every other item goes, so a dialog's Restore disappears.
+// The loaded pictures are kept in `bitmaps` for the menu's life.
+void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps);
