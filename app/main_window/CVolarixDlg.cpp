@@ -82,6 +82,13 @@ const MessageMap& CVolarixDlg::GetMessageMap() const {
         route::Message<WM_SIZE, &CVolarixDlg::OnSize>,
         route::Message<UM_PREMATURE_QUIT, &CVolarixDlg::OnPrematureQuit>,
         route::Message<UM_LINE_SELECTED, &CVolarixDlg::OnLineSelected>,
+        route::Message<WM_TIMER, &CVolarixDlg::OnTimer>,
+        route::Message<WM_DEVICECHANGE, &CVolarixDlg::OnDeviceChange>,
+        route::Command<IDC_STOP_AUTO_EXIT, &CVolarixDlg::OnStopAutoExitClicked>,
+        route::Command<MainWindowTimers::ID_STOP_AUTO_EXIT, &CVolarixDlg::OnStopAutoExitCommand>,
+        route::Message<WM_DRAWITEM, &CVolarixDlg::OnDrawItem>,
+        route::Message<WM_ERASEBKGND, &CVolarixDlg::OnEraseBkgnd>,
+        route::Message<WM_ACTIVATEAPP, &CVolarixDlg::OnActivateApp>,
     };
     static const MessageMap map(entries, CDialog::GetMessageMap());
     return map;

@@ -15,16 +15,23 @@
 //     ViewLayout.cpp      which controls each view shows, its margins and width; the device area
 //     Settings.cpp        "VX" and "AD%dF" as the window reads and writes them (Settings.h)
 //     MainWindowHost.cpp  what the mixer panes ask of the window and the application
+//     Timers.cpp          the timers: fades, the auto-exit countdown, the idle modes, the device
+//                         watch, the attention wave and the repaint after sizing (Timers.h)
+//     Hooks.cpp           the input hooks that restart the countdown or move the window away
+//     Drawing.cpp         the owner-drawn controls and the background
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "app/dialogs/FaceWnd.h"
 #include "app/dialogs/InfoHelpWnd.h"
 #include "app/main_window/ChildControls.h"
+#include "app/main_window/Hooks.h"
 #include "app/main_window/MainWindowHost.h"
 #include "app/main_window/Settings.h"
+#include "app/main_window/Timers.h"
 #include "framework/Dialog.h"
 #include "library/Dictionary.h"
 #include "library/Gdi.h"
@@ -75,6 +82,22 @@ public:
     void FillDeviceCombo();
     // The pane of the device selected in the device list, or null.
     [[nodiscard]] CAudioDevice* SelectedDevice();
+
+    // ---- timers (Timers.cpp)
+    // The main tick with devices, or the device watch without; at the end of initialisation.
+    void StartTimers();
+    // Every timer of the window, the fade's included; when the window goes.
+    void StopTimers();
+    // The wave through the view-mode button and the current line's header after a line was
+    // chosen: 100 steps of 40 ms, or until the device or the view changes.
+    void StartAttentionAnimation();
+    void StopAttentionAnimation();
+    [[nodiscard]] bool IsAttentionRunning() const noexcept { return timers.attention != 0; }
+    // The wave's angle in radians; 0 while it does not run.
+    [[nodiscard]] double AttentionPhase() const noexcept;
+    // One full repaint 200 ms after the last sizing step; a relayout makes it unnecessary.
+    void RestartRepaintTimer();
+    void CancelRepaintTimer();
 
     // ---- the hover popups: the full text of a name, hints such as a value's range, and the
     // device and line while the context menu is open
@@ -167,6 +190,13 @@ private:
         LPARAM lParam;
     };
 
+    // What the pointer does to the drawn controls, which their drawing shows.
+    struct PointerLook {
+        bool captionButtonPressed = false; // a drawn caption button is held down
+        bool overBell = false;             // leave tracking is armed on the Bell button
+        bool overNameMap = false;          // and on the Name Map button
+    };
+
     // ---- initialisation (Initialisation.cpp)
     void DecorateSystemMenu();
     void SetWindowIcons();
@@ -197,6 +227,37 @@ private:
     // The Stop auto-exit box in auto-exit mode, otherwise the operation button.
     [[nodiscard]] HWND IndicatorCarrierWindow() const;
     LRESULT OnLineSelected(WPARAM line, LPARAM);
+
+    // ---- timers (Timers.cpp)
+    void OnTimer(UINT_PTR timerId);
+    BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    void OnStopAutoExitClicked();
+    // The context menu's Stop auto-exit: flips the box and acts on it.
+    void OnStopAutoExitCommand();
+    void StepFade();
+    bool RunMainTick();
+    void CountDown();
+    void ReturnWhenPointerLeft();
+    void FollowIdleness();
+    void GoIdle();
+    void ComeBackFromIdle();
+    void LeaveEveryMode();
+    void ShowIndicator(std::uint32_t value);
+    void WatchDeviceCount();
+    void StepAttentionAnimation();
+    void RedrawViewButtonAndDevice();
+    void RepaintAfterSizing();
+
+    // ---- drawing (Drawing.cpp)
+    void OnDrawItem(int controlId, DRAWITEMSTRUCT& item);
+    BOOL OnEraseBkgnd(HDC dc);
+    LRESULT OnActivateApp(WPARAM active, LPARAM thread);
+    void DrawViewModeButton(const DRAWITEMSTRUCT& item);
+    void DrawOperationButton(const DRAWITEMSTRUCT& item);
+    void DrawGlyphButton(const DRAWITEMSTRUCT& item, bool bell);
+    void DrawCaptionButton(const DRAWITEMSTRUCT& item, int controlId);
+    void DrawActiveWindowLabel(const DRAWITEMSTRUCT& item);
+    void DrawIndicator(const DRAWITEMSTRUCT& item);
 
     // ---- the window's end (Initialisation.cpp)
     void OnClose();
@@ -243,6 +304,10 @@ private:
     MHandle aboutSemaphore;      // one About box at a time
     MHandle messageBoxSemaphore; // one requested message box at a time
     bool volumeAppletPresent = false;
+
+    WindowTimers timers;
+    InputHooks inputHooks; // from the end of initialisation to the window's end
+    PointerLook pointerLook;
 };
 
 // What the window's frame adds to a client rectangle with its current styles.
