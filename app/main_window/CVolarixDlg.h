@@ -242,6 +242,7 @@ private:
     void GoIdle();
     void ComeBackFromIdle();
     void LeaveEveryMode();
+    void HideHoverPopups();
     void ShowIndicator(std::uint32_t value);
     void WatchDeviceCount();
     void StepAttentionAnimation();

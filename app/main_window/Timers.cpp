@@ -111,6 +111,8 @@ void CVolarixDlg::OnTimer(UINT_PTR timerId) {
         return;
     }
     if (timerId == kMainTickTimerId || timerId == kDeviceWatchTimerId) WatchDeviceCount();
+    // The full text of a truncated list entry shows only while the pointer is over the list.
+    NamePopup().HideIfCursorLeft();
     Default();
 }
 
@@ -119,6 +121,7 @@ void CVolarixDlg::OnTimer(UINT_PTR timerId) {
 
 void CVolarixDlg::StepFade() {
     CVolarixApp::Fade& fade = TheVolarixApp().fade;
+    if (!fade.fadingIn) HideHoverPopups();
     fade.opacity = NextFadeOpacity(fade.opacity, fade.fadingIn);
     SetOpacity(*this, fade.opacity);
     if (fade.opacity == 0 || fade.opacity == 255) KillTimerOf(*this, fade.timer);
@@ -220,6 +223,7 @@ void CVolarixDlg::ComeBackFromIdle() {
 void CVolarixDlg::LeaveEveryMode() {
     SendMessageW(*this, WM_CANCELMODE, 0, 0);
     if (CAudioDevice* device = SelectedDevice()) device->CancelModes();
+    HideHoverPopups();
     ForEachUserDialog(&VXUserMsgDlg::Hide);
 }
 
@@ -230,6 +234,11 @@ void CVolarixDlg::ShowIndicator(std::uint32_t value) {
     }
     SetWindowLongPtrW(controls.indicator, GWLP_USERDATA, static_cast<LONG_PTR>(value));
     InvalidateRect(controls.indicator, nullptr, FALSE);
+}
+
+void CVolarixDlg::HideHoverPopups() {
+    for (CInfoHelpWnd* popup : {&NamePopup(), &HintPopup(), &MenuInfoPopup()})
+        if (IsWindowVisible(*popup)) popup->Hide();
 }
 
 // ---------------------------------------------------------------------------------------------
