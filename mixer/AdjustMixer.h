@@ -107,7 +107,6 @@ private:
         explicit ValueEdit(CAdjustMixer& row) : row_(row) {}
 
     protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
         const MessageMap& GetMessageMap() const override;
 
     private:

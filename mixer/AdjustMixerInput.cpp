@@ -499,18 +499,11 @@ LRESULT CAdjustMixer::ValueEdit::OnMenuChar(UINT character, UINT menuType, HMENU
     return character == VK_ESCAPE ? MAKELRESULT(0, MNC_CLOSE) : 0;
 }
 
-// The measurement is written into the system's own structure, so it is taken here, before the
-// message map, which hands its handlers copies of the structures that messages point to.
-LRESULT CAdjustMixer::ValueEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_MEASUREITEM) return CWnd::WindowProc(message, wParam, lParam);
-    OnMeasureItem(static_cast<int>(wParam), *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    return TRUE;
-}
-
 const MessageMap& CAdjustMixer::ValueEdit::GetMessageMap() const {
     static constexpr MessageEntry entries[] = {
         route::Message<WM_CONTEXTMENU, &ValueEdit::OnContextMenu>,
         route::CommandRange<ID_VALUE_UNDO, ID_VALUE_MAIN_MENU, &ValueEdit::OnMenuCommand>,
+        route::Message<WM_MEASUREITEM, &ValueEdit::OnMeasureItem>,
         route::Message<WM_DRAWITEM, &ValueEdit::OnDrawItem>,
         route::Message<WM_MENUCHAR, &ValueEdit::OnMenuChar>,
     };
