@@ -372,6 +372,8 @@ const MessageMap& CAdjustMixer::GetMessageMap() const {
         route::Message<WM_MOUSEWHEEL, &CAdjustMixer::OnMouseWheel>,
         route::Message<UM_INFO_POPUP_ACTION, &CAdjustMixer::OnInfoPopupAction>,
         route::Control<IDC_ROW_SWITCH, BN_CLICKED, &CAdjustMixer::OnSwitchClicked>,
+        // An owner-drawn button reports the second of two quick clicks as a double click.
+        route::Control<IDC_ROW_SWITCH, BN_DOUBLECLICKED, &CAdjustMixer::OnSwitchClicked>,
         route::Control<IDC_ROW_VALUE, EN_UPDATE, &CAdjustMixer::OnEditUpdate>,
         route::Control<IDC_ROW_VALUE, EN_KILLFOCUS, &CAdjustMixer::OnEditKillFocus>,
         route::Control<IDC_ROW_VALUE, EN_SETFOCUS, &CAdjustMixer::OnEditSetFocus>,

@@ -234,6 +234,13 @@ TEST_CASE("the switch button toggles through the owner") {
     CHECK(fixture.Item().switchBlock.on);
 }
 
+TEST_CASE("two quick clicks on the switch button toggle it twice") {
+    RowFixture fixture;
+    DoubleClickAt(fixture.Switch(), CentreOf(fixture.Switch()));
+    CHECK(fixture.owner.toggles == 2);
+    CHECK_FALSE(fixture.Item().switchBlock.on);
+}
+
 TEST_CASE("a click on the name focuses the value box and brings the row into view") {
     RowFixture fixture;
     fixture.owner.highlight = true;
