@@ -100,7 +100,9 @@ unsigned long RescaleChannelValue(unsigned long value, const Pair<unsigned long,
 
 unsigned long DefaultChannelValue(const Pair<unsigned long, unsigned long>& bounds) {
     if (bounds.second <= bounds.first) return bounds.first;
-    return bounds.first + (bounds.second - bounds.first) / 3;
+    // A third of the range counted from 0, as the level is for the usual minimum of 0; a raised
+    // minimum that lies above it is the nearest level the control takes.
+    return std::max(bounds.first, (bounds.second - bounds.first) / 3);
 }
 
 bool FaderBlockEquals(const FaderBlock& a, const FaderBlock& b) {

@@ -89,7 +89,8 @@ struct MixerItem {
 // as its minimum.
 unsigned long RescaleChannelValue(unsigned long value, const Pair<unsigned long, unsigned long>& from,
                                   const Pair<unsigned long, unsigned long>& to);
-// The level given to a channel for which no value was asked: a third of the way up the range.
+// The level given to a channel for which no value was asked: a third of the range, but never
+// below the minimum.
 unsigned long DefaultChannelValue(const Pair<unsigned long, unsigned long>& bounds);
 
 bool FaderBlockEquals(const FaderBlock& a, const FaderBlock& b);

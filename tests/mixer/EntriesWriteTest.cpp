@@ -73,7 +73,7 @@ TEST_CASE("fader values are rescaled into the control's bounds and stay inside t
         // Values beyond the channels are ignored.
         {L"Speakers", L"master", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6}},
         // A raised minimum holds for the third too.
-        {L"Raised", L"raised", {45000}, {45000, 40000}},
+        {L"Raised", L"raised", {45000}, {45000, 30000}},
         {L"Raised", L"raised", {10, 0xFFFFFFFF}, {30000, 60000}},
         // The widest bounds do not overflow.
         {L"Wide", L"wide", {0xFFFFFFFF, 0x80000000}, {0xFFFFFFFF, 0x80000000, 0x55555555}},

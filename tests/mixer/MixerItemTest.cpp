@@ -122,7 +122,8 @@ TEST_CASE("channel values keep their share of the range between bounds, and stay
     for (const Case& c : cases) CHECK(RescaleChannelValue(c.value, c.from, c.to) == c.rescaled);
 
     CHECK(DefaultChannelValue({0, 65535}) == 21845);
-    CHECK(DefaultChannelValue({30000, 60000}) == 40000); // a raised minimum is honoured
+    CHECK(DefaultChannelValue({100, 700}) == 200);       // a third of the range, already inside
+    CHECK(DefaultChannelValue({30000, 60000}) == 30000); // a third below a raised minimum
     CHECK(DefaultChannelValue({0, 0xFFFFFFFF}) == 0x55555555);
     CHECK(DefaultChannelValue({7, 7}) == 7);
 }
