@@ -320,3 +320,65 @@ TEST_CASE("a device without lines ends the start with the reason") {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     CHECK(run.WaitForEnd());
 }
+
+TEST_CASE("at another display resolution a note comes before the window, until its class is switched off") {
+    // The resolution that Wine gives the programs started from now on.
+    class Resolution {
+    public:
+        explicit Resolution(DWORD dpi) {
+            RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key_, nullptr);
+            hadValue_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_),
+                                         &oldSize_) == ERROR_SUCCESS;
+            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        }
+        ~Resolution() {
+            if (hadValue_)
+                RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                               oldSize_);
+            else
+                RegDeleteValueW(key_, L"LogPixels");
+            RegCloseKey(key_);
+        }
+        Resolution(const Resolution&) = delete;
+        Resolution& operator=(const Resolution&) = delete;
+
+    private:
+        HKEY key_{};
+        DWORD old_ = 96;
+        DWORD oldSize_ = sizeof old_;
+        bool hadValue_ = false;
+    };
+
+    constexpr int kNoteText = 1051;
+    constexpr int kNoteDontShow = 1052;
+    constexpr int kNoteOk = 1054;
+    SimCardControl card;
+    card.LoadCard(Device(L"Only"));
+    const Resolution resolution(120);
+    SUBCASE("while its class is enabled") {
+        const ProgramSettings settings;
+        ProgramRun run;
+        HWND note{};
+        CHECK(WaitUntil([&] {
+            note = FindWindowOfProcess(run.ProcessId(), kNoteText);
+            return note != nullptr;
+        }));
+        REQUIRE(note);
+        CHECK(IsShown(GetDlgItem(note, kNoteDontShow)));
+        PostMessageW(GetDlgItem(note, kNoteOk), BM_CLICK, 0, 0);
+        CHECK(WaitUntil([&] { return !IsWindow(note); }));
+        const HWND window = run.WaitForWindow();
+        CHECK(window);
+        CHECK(IsWindowEnabled(window));
+        CHECK(run.Close());
+    }
+    SUBCASE("not once it is switched off") {
+        const ProgramSettings settings;
+        settings.SetDword(L"VX", kDefault & ~0x00080000u);
+        ProgramRun run;
+        CHECK(run.WaitForWindow());
+        CHECK(FindWindowOfProcess(run.ProcessId(), kNoteText) == nullptr);
+        CHECK(run.Close());
+    }
+}

@@ -22,17 +22,22 @@ std::wstring InstalledProgram() {
 
 struct WindowSearch {
     DWORD processId;
+    int controlId;
     HWND found;
 };
 
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM context) {
+BOOL CALLBACK FindWindowWithControl(HWND window, LPARAM context) {
     auto& search = *reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != search.processId || !IsWindowVisible(window) || !GetDlgItem(window, 1003)) return TRUE;
+    if (owner != search.processId || !IsWindowVisible(window) || !GetDlgItem(window, search.controlId))
+        return TRUE;
     search.found = window;
     return FALSE;
 }
+
+// The device list, which only the main window has.
+constexpr int kDeviceCombo = 1003;
 
 LRESULT Ask(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     DWORD_PTR result = 0;
@@ -97,9 +102,7 @@ ProgramRun::~ProgramRun() {
 HWND ProgramRun::WaitForWindow(DWORD timeoutMs) {
     WaitUntil(
         [this] {
-            WindowSearch search{id_, nullptr};
-            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            window_ = search.found;
+            window_ = FindWindowOfProcess(id_, kDeviceCombo);
             return window_ != nullptr || WaitForEnd(0);
         },
         timeoutMs);
@@ -182,6 +185,12 @@ HWND FindChildOfClass(HWND parent, const wchar_t* className) {
         if (lstrcmpiW(name, className) == 0) return child;
     }
     return nullptr;
+}
+
+HWND FindWindowOfProcess(DWORD processId, int controlId) {
+    WindowSearch search{processId, controlId, nullptr};
+    EnumWindows(FindWindowWithControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::vector<HWND> Panes(HWND mainWindow) {

@@ -76,3 +76,5 @@ std::vector<HWND> Panes(HWND mainWindow);
 // The one pane that shows.
 HWND ShownPane(HWND mainWindow);
 HWND FindChildOfClass(HWND parent, const wchar_t* className);
+// A shown top-level window of the process that holds a control of that id.
+HWND FindWindowOfProcess(DWORD processId, int controlId);
