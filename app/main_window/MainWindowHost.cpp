@@ -85,9 +85,8 @@ bool MainWindowHost::IsOnTopChecked() const {
     return window.IsOnTopChecked();
 }
 
-// The window runs no selection animation yet.
 SelectionAnimation MainWindowHost::CurrentSelectionAnimation() const {
-    return {false, 0.0, window.ViewModeButton()};
+    return {window.IsAttentionRunning(), window.AttentionPhase(), window.ViewModeButton()};
 }
 
 InfoPopup& MainWindowHost::NamePopup() {
