@@ -141,6 +141,9 @@ private:
     // Every row takes the fresh record at its place, or the rows no longer fit.
     void TakeFreshRecords(MList<MixerItem>& fresh);
     bool RereadLine(unsigned long lineId);
+    // The fresh records of the rows from `first` on that show the line.
+    bool CollectRowsOfLine(const CAdjustMixer& first, unsigned long lineId, MList<MixerItem>& fresh);
+    bool IsListItemRow(const CAdjustMixer& row) const;
     // Asks the line to rebuild the area, once, and not while a row tracks a menu or a drag.
     void RequestRebuild();
     bool IsBusy() const;

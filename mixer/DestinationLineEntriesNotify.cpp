@@ -174,7 +174,7 @@ bool CDestinationLineEntries::RereadLine(unsigned long lineId) {
             continue;
         }
         MList<MixerItem> fresh;
-        if (CollectLineItems(nullptr, lineId, fresh, false) != Collected::Entries) return false;
+        if (!CollectRowsOfLine(*rows.GetAt(i), lineId, fresh)) return false;
         if (rows.GetCount() - i < fresh.GetCount()) return false;
         while (std::unique_ptr<MixerItem> record = fresh.RemoveHead()) {
             CAdjustMixer& row = *rows.GetAt(i);
@@ -186,6 +186,23 @@ bool CDestinationLineEntries::RereadLine(unsigned long lineId) {
         if (i < rows.GetCount() && rows.GetAt(i)->Item().lineId == lineId) return false;
     }
     return true;
+}
+
+bool CDestinationLineEntries::CollectRowsOfLine(const CAdjustMixer& first, unsigned long lineId,
+                                                MList<MixerItem>& fresh) {
+    if (!IsListItemRow(first)) return CollectLineItems(nullptr, lineId, fresh, false) == Collected::Entries;
+    // An input's line is read as the build reads it, into the input's pick row, which keeps the
+    // pick: that is the selector's, and the line does not change it.
+    const MixerItem& shown = first.Item();
+    MixerItem* pick = fresh.Emplace(shown.lineId, shown.name);
+    pick->switchBlock = shown.switchBlock;
+    return CollectLineItems(pick, lineId, fresh, false) != Collected::Failed;
+}
+
+bool CDestinationLineEntries::IsListItemRow(const CAdjustMixer& row) const {
+    for (const CAdjustMixer* item : listItemRows)
+        if (item == &row) return true;
+    return false;
 }
 
 void CDestinationLineEntries::RequestRebuild() {

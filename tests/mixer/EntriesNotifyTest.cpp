@@ -140,6 +140,34 @@ TEST_CASE("a line change re-reads only that line's rows, and rebuilds when they 
     card.ClearFaults();
 }
 
+TEST_CASE("a line change on a recording input keeps its row the input's pick") {
+    SimCardControl card;
+    card.LoadBuiltInCard();
+    TestHost host;
+    TestLine line(host, 0, 1);
+    const struct {
+        const wchar_t* line;
+        const wchar_t* row;
+    } inputs[] = {{L"recmic", L"Microphone"}, {L"recline", L"Line In"}};
+    const std::vector<CAdjustMixer*> rows = line.Rows();
+    for (const auto& input : inputs) {
+        const MixerItem* shown = &line.Row(input.row).Item();
+        card.Notify(0, MM_MIXM_LINE_CHANGE, card.Line(0, input.line));
+        CHECK(PumpUntil([&] { return &line.Row(input.row).Item() != shown; }));
+    }
+    CHECK(line.rebuilds == 0);
+    CHECK(line.Rows() == rows);
+    for (const wchar_t* name : {L"Microphone", L"Line In"}) {
+        const SwitchBlock& pick = line.Row(name).Item().switchBlock;
+        CHECK(pick.singleSelect);
+        CHECK(pick.enabled);
+    }
+    CHECK(line.Row(L"Microphone").Item().switchBlock.on);
+    CHECK_FALSE(line.Row(L"Line In").Item().switchBlock.on);
+    CHECK(line.Row(L"Microphone").Item().HasFader());
+    CHECK(line.Row(L"Mic Boost").Item().HasSwitchControl());
+}
+
 TEST_CASE("a source added to a playback destination shows up; a destination that still fits keeps its rows") {
     SimCardControl card;
     card.LoadBuiltInCard();
