@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -289,6 +290,12 @@ TEST_CASE("without a named device the window says so and offers nothing to chang
         CHECK(IsChecked(run.Control(IDC_TITLE_BAR)));
         CHECK(IsChecked(run.Control(IDC_TASKBAR)));
         CHECK((GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZEBOX) == 0);
+        // Nothing places the empty window but the template: it stands in the middle of the screen.
+        RECT frame{}, work{};
+        GetWindowRect(window, &frame);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        CHECK(std::abs((frame.left - work.left) - (work.right - frame.right)) <= 1);
+        CHECK(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)) <= 1);
 
         const HWND grip = FindChildOfClass(window, L"ScrollBar");
         REQUIRE(grip);
