@@ -562,6 +562,7 @@ const MessageMap& CDestinationLine::GetMessageMap() const {
         route::Message<WM_ERASEBKGND, &CDestinationLine::OnEraseBkgnd>,
         route::Message<WM_DRAWITEM, &CDestinationLine::OnDrawItem>,
         route::Message<WM_LBUTTONDOWN, &CDestinationLine::OnLButtonDown>,
+        route::Message<WM_MEASUREITEM, &CDestinationLine::OnMeasureItem>,
         route::Message<WM_MENUCHAR, &CDestinationLine::OnMenuChar>,
         route::Control<IDC_LINE_MARKER, BN_CLICKED, &CDestinationLine::OnMarkerClicked>,
         route::Control<IDC_ARRANGE_BUTTON, BN_CLICKED, &CDestinationLine::OnArrangeButton>,

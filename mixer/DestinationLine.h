@@ -122,7 +122,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const MessageMap& GetMessageMap() const override;
 
 private:
@@ -187,6 +186,7 @@ private:
     // Painting and the arrange popup (DestinationLineHeader.cpp)
     BOOL OnEraseBkgnd(HDC dc);
     void OnDrawItem(int controlId, DRAWITEMSTRUCT& item);
+    void OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item);
     void DrawNameLabel(const DRAWITEMSTRUCT& item) const;
     void DrawMarker(const DRAWITEMSTRUCT& item) const;
     void DrawArrangeButton(const DRAWITEMSTRUCT& item) const;

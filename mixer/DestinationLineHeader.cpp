@@ -155,14 +155,9 @@ void CDestinationLine::OnDrawItem(int controlId, DRAWITEMSTRUCT& item) {
     }
 }
 
-// The menu measures its items in the structure it passed, so the answer is written into that
-// very structure rather than through the message map, whose handlers receive a copy of it.
-LRESULT CDestinationLine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_MEASUREITEM) {
-        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (item.CtlType == ODT_MENU && OwnerDrawMenuItem::Measure(*this, item)) return TRUE;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
+// The arrange popup, and the main context menu when the line owns it, measure their items here.
+void CDestinationLine::OnMeasureItem(int, MEASUREITEMSTRUCT& item) {
+    if (item.CtlType != ODT_MENU || !OwnerDrawMenuItem::Measure(GetSafeHwnd(), item)) Default();
 }
 
 // The name, left aligned and cut at the label's right edge, over the wave or the button face.

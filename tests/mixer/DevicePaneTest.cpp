@@ -162,6 +162,7 @@ std::vector<HostMessage> MessagesOf(const TestHost& host, UINT message) {
 struct MenuWatch {
     HMENU menu = nullptr;
     int items = 0;
+    int width = 0; // of the menu's window
     bool checked[5] = {};
     int holdsWhileOpen = -1;
     bool semaphoreTakenWhileOpen = false;
@@ -173,12 +174,32 @@ struct MenuWatch {
 };
 MenuWatch watch;
 
-// The menu of the visible popup menu window, if one is open.
-HMENU OpenPopupMenu() {
+// The visible popup menu window, if one is open, and its menu.
+HWND OpenPopupWindow() {
     for (HWND window = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); window;
          window = FindWindowExW(nullptr, window, L"#32768", nullptr))
-        if (IsWindowVisible(window)) return reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        if (IsWindowVisible(window)) return window;
     return nullptr;
+}
+HMENU OpenPopupMenu() {
+    const HWND window = OpenPopupWindow();
+    return window ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)) : nullptr;
+}
+
+// The width of a text in the menu font.
+int MenuTextWidth(const wchar_t* text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cx;
 }
 
 void SendKey(WORD key) {
@@ -195,6 +216,9 @@ void CALLBACK WatchMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     watch.menu = menu;
     watch.items = GetMenuItemCount(menu);
+    RECT place{};
+    GetWindowRect(OpenPopupWindow(), &place);
+    watch.width = place.right - place.left;
     const UINT commands[] = {ID_ARRANGE_BY_NAME, ID_ARRANGE_BY_SWITCH, ID_ARRANGE_BY_FADER,
                              ID_ARRANGE_BY_BALANCE, ID_ARRANGE_BY_DRIVER_ORDER};
     for (int i = 0; i < 5; ++i)
@@ -514,6 +538,8 @@ TEST_CASE("the arrange popup offers the five criteria and arranges by the typed 
     REQUIRE(FirstCriterion(pane.Line(0)) == SortByDriverOrder);
     ArrangeByPopup(pane, 0, L"B");
     CHECK(watch.items == 6);
+    // The line measures the owner-drawn items: the menu is wide enough for the longest text.
+    CHECK(watch.width > MenuTextWidth(L"- as -   Driver Order [d]"));
     CHECK(watch.checked[4]); // driver order was first
     CHECK_FALSE(watch.checked[0]);
     CHECK(watch.holdsWhileOpen == 1);
