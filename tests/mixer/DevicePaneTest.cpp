@@ -4,7 +4,6 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,42 +39,6 @@ device "Twin Card"
     volume = 20000
     mute = on
 )";
-
-// Presses and releases of mouse buttons at a client point of a window, each carrying the point
-// itself. A press that followed a separate move could land elsewhere: the system takes the
-// cursor's place from the display again a little after a move, and under load the press comes
-// later than that.
-void ButtonsAt(HWND window, POINT client, std::initializer_list<DWORD> buttons) {
-    MoveMouseTo(window, client);
-    ClientToScreen(window, &client);
-    const LONG x = static_cast<LONG>((client.x * 65536LL + 32768) / GetSystemMetrics(SM_CXSCREEN));
-    const LONG y = static_cast<LONG>((client.y * 65536LL + 32768) / GetSystemMetrics(SM_CYSCREEN));
-    std::vector<INPUT> inputs;
-    for (DWORD button : buttons) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = x;
-        input.mi.dy = y;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; });
-    PumpPending();
-}
-
-void Click(HWND window, POINT client) {
-    ButtonsAt(window, client, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
-}
-void RightClick(HWND window, POINT client) {
-    ButtonsAt(window, client, {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});
-}
-void Press(HWND window, POINT client) {
-    ButtonsAt(window, client, {MOUSEEVENTF_LEFTDOWN});
-}
-void Release(HWND window, POINT client) {
-    ButtonsAt(window, client, {MOUSEEVENTF_LEFTUP});
-}
 
 // The pane of one device of the card, built as the main window builds it.
 class Pane {
@@ -247,7 +210,7 @@ void ArrangeByPopup(Pane& pane, unsigned line, const wchar_t* keys, bool rebuild
     watch.lineToRebuild = rebuildWhileOpen ? pane.Line(line).GetSafeHwnd() : nullptr;
     watch.timer = SetTimer(nullptr, 0, 20, WatchMenu);
     const HWND button = pane.Control(line, IDC_ARRANGE_BUTTON);
-    Click(button, CentreOf(button));
+    ClickAt(button, CentreOf(button));
     PumpUntil([] { return !OpenPopupMenu(); });
     KillTimer(nullptr, watch.timer);
     PumpPending();
@@ -353,7 +316,7 @@ TEST_CASE("choosing a line by its marker, its name or the device") {
     Pane pane;
     pane.Show();
     SUBCASE("a click on the marker") {
-        Click(pane.Control(1, IDC_LINE_MARKER), CentreOf(pane.Control(1, IDC_LINE_MARKER)));
+        ClickAt(pane.Control(1, IDC_LINE_MARKER), CentreOf(pane.Control(1, IDC_LINE_MARKER)));
         CHECK(pane.host.HasMessage(UM_LINE_CHOSEN, 1));
         CHECK(pane.device->SelectedLine() == 1);
         CHECK(pane.Line(1).IsSelected());
@@ -362,12 +325,12 @@ TEST_CASE("choosing a line by its marker, its name or the device") {
     SUBCASE("a click on the name counts only when the button comes up over it") {
         const HWND label = pane.Control(1, IDC_LINE_NAME);
         const int middle = CentreOf(label).y;
-        Press(label, POINT{4, middle});
-        Release(pane.Control(1, IDC_NUMBER_HEADER), CentreOf(pane.Control(1, IDC_NUMBER_HEADER)));
+        PressLeftAt(label, POINT{4, middle});
+        ReleaseLeftAt(pane.Control(1, IDC_NUMBER_HEADER), CentreOf(pane.Control(1, IDC_NUMBER_HEADER)));
         CHECK(pane.host.CountMessages(UM_LINE_CHOSEN) == 0);
         CHECK(GetCapture() == nullptr);
         // Far enough from the first press not to make a double click of it.
-        Click(label, POINT{40, middle});
+        ClickAt(label, POINT{40, middle});
         CHECK(pane.host.HasMessage(UM_LINE_CHOSEN, 1));
         CHECK(pane.device->SelectedLine() == 1);
     }
@@ -391,7 +354,7 @@ TEST_CASE("outside the Standard view a press on the name or a column title moves
     for (int id : {IDC_LINE_NAME, IDC_NUMBER_HEADER}) {
         CAPTURE(id);
         pane.host.messages.clear();
-        Click(pane.Control(1, id), CentreOf(pane.Control(1, id)));
+        ClickAt(pane.Control(1, id), CentreOf(pane.Control(1, id)));
         CHECK(pane.host.CountMessages(UM_CHILD_LBUTTONDOWN) == 1);
         CHECK(pane.host.CountMessages(UM_LINE_CHOSEN) == 0);
     }
@@ -400,7 +363,7 @@ TEST_CASE("outside the Standard view a press on the name or a column title moves
     pane.Show(1);
     pane.host.messages.clear();
     const RECT second = RectIn(pane.Line(1), *pane.device);
-    Click(*pane.device, POINT{20, second.top - 3});
+    ClickAt(*pane.device, POINT{20, second.top - 3});
     CHECK(pane.host.CountMessages(UM_CHILD_LBUTTONDOWN) == 1);
 }
 
@@ -679,13 +642,13 @@ TEST_CASE("the full-name popup acts for its line: menu, choice, and in the small
         return pane.host.namePopup.Window();
     };
     SUBCASE("a right click opens the main context menu for the line") {
-        RightClick(showPopup(), POINT{3, 3});
+        RightClickAt(showPopup(), POINT{3, 3});
         REQUIRE(PumpUntil([&] { return !pane.host.contextMenus.empty(); }));
         CHECK(pane.host.contextMenus[0].window == pane.Line(1).GetSafeHwnd());
         CHECK(pane.host.contextMenus[0].hoverControl == nullptr);
     }
     SUBCASE("a click chooses the line") {
-        Click(showPopup(), POINT{3, 3});
+        ClickAt(showPopup(), POINT{3, 3});
         REQUIRE(PumpUntil([&] { return pane.host.HasMessage(UM_LINE_CHOSEN, 1); }));
         CHECK(pane.device->SelectedLine() == 1);
     }
@@ -695,7 +658,7 @@ TEST_CASE("the full-name popup acts for its line: menu, choice, and in the small
         const HWND popup = showPopup();
         CHECK(pane.host.namePopup.DragOnPress());
         pane.host.messages.clear();
-        Click(popup, POINT{3, 3});
+        ClickAt(popup, POINT{3, 3});
         CHECK(pane.host.CountMessages(UM_CHILD_LBUTTONDOWN) == 1);
         CHECK(pane.host.CountMessages(UM_LINE_CHOSEN) == 0);
     }
@@ -713,7 +676,7 @@ TEST_CASE("a right click on the arrange button ends its hover look before the ma
     };
     // Under the mouse the arrows turn dark.
     CHECK(PumpUntil([&] { return darkPixels() >= 18; }));
-    RightClick(button, CentreOf(button));
+    RightClickAt(button, CentreOf(button));
     REQUIRE(pane.host.contextMenus.size() == 1);
     CHECK(pane.host.contextMenus[0].window == button);
     CHECK(pane.host.contextMenus[0].hoverControl == button);
