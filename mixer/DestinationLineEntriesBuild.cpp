@@ -152,7 +152,8 @@ CDestinationLineEntries::Collected CDestinationLineEntries::CollectLineItems(Mix
         case MIXERCONTROL_CT_CLASS_FADER: {
             Mixer::ControlShape shape;
             std::vector<DWORD> values;
-            if (!Mixer::ShapeOf(control, line, true, shape) || !Device().ReadValues(shape, values)) continue;
+            if (!Mixer::ShapeOf(control, line, true, shape) || !Device().ReadChannelValues(shape, values))
+                continue;
             MixerItem* receiver = type == MIXERCONTROL_CONTROLTYPE_VOLUME && !main->HasFader()
                                       ? main
                                       : items.Emplace(line.dwLineID, MStringEx<wchar_t>(control.szName));
@@ -190,7 +191,7 @@ CDestinationLineEntries::Collected CDestinationLineEntries::CollectLineItems(Mix
 }
 
 bool CDestinationLineEntries::ReadSwitchValues(const Mixer::ControlShape& shape, std::vector<DWORD>& values) {
-    if (!Device().ReadValues(shape, values)) return false;
+    if (!Device().ReadChannelValues(shape, values)) return false;
     // A switch whose channels disagree is shown off, and made so when the mixer takes it.
     DWORD set = 0;
     for (DWORD channel = 0; channel < shape.channels; ++channel)

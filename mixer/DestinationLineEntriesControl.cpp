@@ -32,7 +32,7 @@ bool CDestinationLineEntries::ToggleSwitchControl(const MixerItem& item) {
     Mixer::ControlShape shape;
     std::vector<DWORD> values;
     if (!Device().ReadControlOfLine(item.lineId, item.switchBlock.ControlId(), true, control, shape) ||
-        !Device().ReadValues(shape, values))
+        !Device().ReadChannelValues(shape, values))
         return false;
     // Each channel is inverted on its own.
     for (DWORD channel = 0; channel < shape.channels; ++channel)
@@ -60,7 +60,7 @@ bool CDestinationLineEntries::SetFaderValues(MixerItem& item, const MList<unsign
     const bool wrote = Device().WriteValues(shape, written);
     // Whether or not the mixer took them, the record holds what the mixer has now.
     std::vector<DWORD> readBack;
-    if (!Device().ReadValues(shape, readBack)) return false;
+    if (!Device().ReadChannelValues(shape, readBack)) return false;
     item.SetFader(control, readBack.data(), shape.channels);
     return wrote;
 }

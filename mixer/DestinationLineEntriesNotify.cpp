@@ -78,7 +78,7 @@ bool CDestinationLineEntries::RereadFader(MixerItem& record) {
     Mixer::ControlShape shape;
     std::vector<DWORD> values;
     if (!Device().ReadControlOfLine(record.lineId, record.faderBlock.control.first, false, control, shape) ||
-        !Device().ReadValues(shape, values))
+        !Device().ReadChannelValues(shape, values))
         return false;
     record.SetFader(control, values.data(), shape.channels);
     return true;

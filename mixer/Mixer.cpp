@@ -160,6 +160,13 @@ bool Device::ReadValues(const ControlShape& shape, std::vector<DWORD>& values) c
     return true;
 }
 
+bool Device::ReadChannelValues(const ControlShape& shape, std::vector<DWORD>& values) const {
+    std::vector<DWORD> read;
+    if (!ReadValues(shape, read) || read.size() < shape.channels) return false;
+    values = std::move(read);
+    return true;
+}
+
 bool Device::WriteValues(const ControlShape& shape, const std::vector<DWORD>& values) const {
     if (values.size() != shape.ValueCount()) return false;
     if (values.empty()) return true;

@@ -86,6 +86,9 @@ public:
 
     // Unsigned and boolean details are both one DWORD per value.
     bool ReadValues(const ControlShape& shape, std::vector<DWORD>& values) const;
+    // The values of a fader or a switch: as ReadValues, and false unless every channel of the
+    // first item has one (a driver may report a multiple control without items).
+    bool ReadChannelValues(const ControlShape& shape, std::vector<DWORD>& values) const;
     bool WriteValues(const ControlShape& shape, const std::vector<DWORD>& values) const;
     bool ReadListTexts(const ControlShape& shape, std::vector<MIXERCONTROLDETAILS_LISTTEXTW>& texts) const;
 

@@ -160,6 +160,19 @@ TEST_CASE("a selector that cannot be read leaves the destination without rows") 
     card.ClearFaults();
 }
 
+TEST_CASE("a fader or a switch that claims items but holds none has no values to show or invert") {
+    MIXERLINEW line{};
+    line.cChannels = 2;
+    MIXERCONTROLW control{};
+    control.fdwControl = MIXERCONTROL_CONTROLF_MULTIPLE;
+    control.cMultipleItems = 0;
+    Mixer::ControlShape shape;
+    REQUIRE(Mixer::ShapeOf(control, line, true, shape));
+    std::vector<DWORD> values{7};
+    CHECK_FALSE(Mixer::Device(nullptr).ReadChannelValues(shape, values));
+    CHECK(values == std::vector<DWORD>{7});
+}
+
 TEST_CASE("every row window of a destination carries its record, and the mixer is closed with the area") {
     SimCardControl card;
     card.LoadBuiltInCard();
