@@ -158,10 +158,9 @@ private:
     CAdjustMixer* RowOf(const MixerItem& item);
 
     // Layout and scrolling
-    // Lays every row out under the header's columns, as wide as the client area.
+    // Lays every row out under the header's columns, up to the scroll bar's column. The rows keep
+    // that width: the bar may come and go, and the Faders view shows only their middle.
     void LayoutRows();
-    // The rows again as wide as the client area, when a scroll bar came or went.
-    void FitRowsToWidth();
     void ResetScrollBar();
     int ClampPosition(int position, int maximum, int page) const;
     void PlaceRowsFrom(int position);

@@ -32,6 +32,13 @@ int ClientWidth(HWND window) {
     return client.right;
 }
 
+// The rows end where the scroll bar begins, whether it shows or not: they keep their width when it
+// comes or goes, and the line's arrange button stands over its column.
+int RoomForRows(HWND entries) {
+    const bool barShown = (GetWindowLongW(entries, GWL_STYLE) & WS_VSCROLL) != 0;
+    return ClientWidth(entries) - (barShown ? 0 : GetSystemMetrics(SM_CXVSCROLL));
+}
+
 int ClientHeight(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
@@ -87,11 +94,6 @@ MStringEx<wchar_t> CDestinationLineEntries::CreateEntriesWindow(CWnd& line, Entr
     layoutColumns.numberLeft -= border;
     LayoutRows();
     ResetScrollBar();
-    // The scroll bar that came or went changed the room for the rows.
-    if (ClientWidth(*this) != layoutWidth) {
-        LayoutRows();
-        ResetScrollBar();
-    }
     columns.numberWidth = layoutColumns.numberWidth;
     columns.balanceWidth = layoutColumns.balanceWidth;
     columns.balanceLeft = layoutColumns.balanceLeft + border;
@@ -99,35 +101,22 @@ MStringEx<wchar_t> CDestinationLineEntries::CreateEntriesWindow(CWnd& line, Entr
 }
 
 void CDestinationLineEntries::LayoutRows() {
-    layoutWidth = ClientWidth(*this);
+    const int width = RoomForRows(*this);
     int y = 0;
     int shown = 0;
     for (CAdjustMixer* row : displayRows) {
         EntryColumns& columns = layoutColumns;
         const int height = row->LayoutControls(columns.labelLeft, columns.switchLeft, columns.switchWidth,
-                                               columns.numberLeft, layoutWidth, columns.numberWidth,
+                                               columns.numberLeft, width, columns.numberWidth,
                                                columns.balanceLeft, columns.balanceWidth);
         entryHeight = height;
-        MoveWindow(*row, 0, y, layoutWidth, height, TRUE);
+        MoveWindow(*row, 0, y, width, height, TRUE);
         y += height;
         if (shown == 0) oneEntryHeight = y;
         if (shown <= 1) twoEntriesHeight = y;
         ++shown;
     }
     contentHeight = y;
-}
-
-void CDestinationLineEntries::FitRowsToWidth() {
-    const int width = ClientWidth(*this);
-    if (layoutWidth == 0 || width == layoutWidth) return;
-    layoutWidth = width;
-    EntryColumns& columns = layoutColumns;
-    for (CAdjustMixer* row : displayRows) {
-        const RECT rect = RectIn(*this, *row);
-        row->LayoutControls(columns.labelLeft, columns.switchLeft, columns.switchWidth, columns.numberLeft,
-                            width, columns.numberWidth, columns.balanceLeft, columns.balanceWidth);
-        MoveWindow(*row, rect.left, rect.top, width, entryHeight, FALSE);
-    }
 }
 
 void CDestinationLineEntries::ResetScrollBar() {
@@ -192,7 +181,6 @@ void CDestinationLineEntries::OnSize(UINT, int, int height) {
     info.fMask = SIF_ALL;
     info.nPos = position;
     SetScrollInfo(*this, SB_VERT, &info, TRUE);
-    FitRowsToWidth();
     PlaceRowsFrom(position);
     sizing = false;
 }
@@ -297,12 +285,19 @@ void CDestinationLineEntries::ShowEntriesByLevel(bool advanced, bool extended) {
 }
 
 BOOL CDestinationLineEntries::OnEraseBkgnd(HDC dc) {
-    // The rows paint what they cover; only the space below them is erased.
-    RECT below{};
-    GetClientRect(*this, &below);
-    if (contentHeight < below.bottom) {
-        below.top = contentHeight;
-        FillRect(dc, &below, GetSysColorBrush(COLOR_WINDOW));
+    // The rows paint what they cover; only the space below them, and the scroll bar's column
+    // while the bar is hidden, are erased.
+    RECT client{};
+    GetClientRect(*this, &client);
+    const HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
+    if (contentHeight < client.bottom) {
+        const RECT below{client.left, contentHeight, client.right, client.bottom};
+        FillRect(dc, &below, window);
+    }
+    if (!displayRows.IsEmpty()) {
+        const RECT column{RectIn(*this, **displayRows.GetAt(0)).right, client.top, client.right,
+                          client.bottom};
+        if (!IsRectEmpty(&column)) FillRect(dc, &column, window);
     }
     return TRUE;
 }

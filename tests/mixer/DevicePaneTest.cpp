@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/mixer/AudioDeviceIds.h"
 #include "resources/volarix/mixer/DestinationLineIds.h"
+#include "resources/volarix/mixer/FaderRowIds.h"
 #include "tests/mixer/TestHost.h"
 #include "tools/simcard/SimCardControl.h"
 
@@ -409,6 +411,31 @@ TEST_CASE("each view shows its lines, headers and heights") {
     CHECK(RectIn(pane.Line(1).Entries(), pane.Line(1)).top == balanceTitle.bottom + 2);
 }
 
+TEST_CASE("in the Faders view the narrow pane shows the rows' faders, their names left outside") {
+    Pane pane;
+    HWND row = GetWindow(pane.Line(1).Entries(), GW_CHILD);
+    while (row && !Visible(GetDlgItem(row, IDC_ROW_VALUE))) row = GetWindow(row, GW_HWNDNEXT);
+    REQUIRE(row);
+    const int rowWidth = RectIn(row, pane.Line(1).Entries()).right;
+    pane.host.viewMode = Minimal1Faders;
+    // The main window makes its pane this narrow in that view.
+    MoveWindow(*pane.device, 0, 0, 168 + GetSystemMetrics(SM_CXVSCROLL), kPaneHeight, FALSE);
+    pane.Show(1);
+    const HWND entries = pane.Line(1).Entries();
+    RECT client{};
+    GetClientRect(entries, &client);
+    const RECT placed = RectIn(row, entries);
+    CHECK(placed.left == -161);
+    CHECK(placed.right - placed.left == rowWidth);
+    for (int id : {IDC_ROW_VALUE, IDC_ROW_VOLUME}) {
+        CAPTURE(id);
+        const RECT control = RectIn(GetDlgItem(row, id), entries);
+        CHECK(control.left >= 0);
+        CHECK(control.right <= client.right);
+    }
+    CHECK(RectIn(GetDlgItem(row, IDC_ROW_NAME), entries).right <= 0);
+}
+
 TEST_CASE("the arrange button shows only for a line of more than one row") {
     Pane pane(nullptr, 1, L"USB Audio Headset");
     REQUIRE(pane.LineCount() == 2);
@@ -419,6 +446,43 @@ TEST_CASE("the arrange button shows only for a line of more than one row") {
     CHECK(Visible(pane.Control(1, IDC_ARRANGE_BUTTON)));
     CHECK_FALSE(pane.device->HasAdvancedEntries());
     CHECK(pane.device->HasMultiEntryLine());
+}
+
+TEST_CASE("the header stands over the rows' columns, whether the rows scroll or not") {
+    Pane pane;
+    REQUIRE(pane.LineCount() == 2);
+    const auto checkHeader = [&](unsigned line) {
+        CAPTURE(line);
+        const HWND lineWindow = pane.Line(line);
+        RECT client{};
+        GetClientRect(lineWindow, &client);
+        const RECT button = RectIn(pane.Control(line, IDC_ARRANGE_BUTTON), lineWindow);
+        CHECK(Visible(pane.Control(line, IDC_ARRANGE_BUTTON)));
+        CHECK(button.left >= client.left);
+        CHECK(button.right <= client.right);
+        // The balance title is centred over the rows' balance buttons.
+        const RECT title = RectIn(pane.Control(line, IDC_BALANCE_HEADER), lineWindow);
+        const HWND firstRow = GetWindow(pane.Line(line).Entries(), GW_CHILD);
+        const RECT balance = RectIn(GetDlgItem(firstRow, IDC_ROW_BALANCE), lineWindow);
+        CHECK(std::abs((title.left + title.right) - (balance.left + balance.right)) <= 2);
+        CHECK(button.left > balance.right);
+    };
+    const auto scrolls = [&](unsigned line) {
+        return (GetWindowLongW(pane.Line(line).Entries(), GWL_STYLE) & WS_VSCROLL) != 0;
+    };
+    // Built in half the pane each, the playback line scrolled and the recording line did not.
+    // Shown, both have room for every row.
+    pane.Show();
+    REQUIRE_FALSE(scrolls(0));
+    REQUIRE_FALSE(scrolls(1));
+    checkHeader(0);
+    checkHeader(1);
+    // At the smallest height both scroll; the rows stay put.
+    MoveWindow(*pane.device, 0, 0, kPaneWidth, pane.device->GetMinimumContentHeight(), FALSE);
+    REQUIRE(scrolls(0));
+    REQUIRE(scrolls(1));
+    checkHeader(0);
+    checkHeader(1);
 }
 
 TEST_CASE("a device that cannot be read ends the program; one without destinations has no lines") {

@@ -300,7 +300,7 @@ TEST_CASE("the view places the rows, and a drag ends when the main window asks")
     ReleaseLeftAt(bar, CentreOf(bar));
 }
 
-TEST_CASE("the rows stay as wide as the room the scroll bar leaves them") {
+TEST_CASE("the rows leave the scroll bar its column, whether it shows or not") {
     SimCardControl card;
     card.LoadCard(TwelveSources());
     TestHost host;
@@ -321,11 +321,20 @@ TEST_CASE("the rows stay as wide as the room the scroll bar leaves them") {
     GetClientRect(entries, &client);
     CHECK(rightEdges() == std::vector<int>(12, client.right));
 
-    // Room for every row: the scroll bar goes, and the rows take its place.
+    // Room for every row: the scroll bar goes, and the rows keep their place under the header.
     line.SetEntriesHeight(13 * rowHeight + 8);
+    REQUIRE((GetWindowLongW(entries, GWL_STYLE) & WS_VSCROLL) == 0);
     GetClientRect(entries, &client);
-    CHECK(rightEdges() == std::vector<int>(12, client.right));
+    CHECK(rightEdges() == std::vector<int>(12, client.right - GetSystemMetrics(SM_CXVSCROLL)));
     CHECK(entries.EntryHeight() == rowHeight);
     CHECK(WindowHeightOf(*line.Rows().front()) == rowHeight);
     CHECK(WindowHeightOf(line.Rows().front()->GetDlgItem(IDC_ROW_NAME)) == rowHeight - 1);
+
+    // Built with room for every row from the start, the rows end at the same place.
+    const int laidOut = rightEdges().front();
+    TestLine roomy(host, 0, 0, 13 * rowHeight + 8);
+    RECT balance{};
+    GetWindowRect(roomy.Rows().front()->GetDlgItem(IDC_ROW_BALANCE), &balance);
+    MapWindowPoints(nullptr, roomy.Entries(), reinterpret_cast<POINT*>(&balance), 2);
+    CHECK(balance.right == laidOut);
 }
