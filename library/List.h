@@ -129,14 +129,17 @@ public:
             if (!Append(std::move(element))) break;
     }
     // A deep copy, element by element; the copy has an index exactly when the original has one.
-    MList(const MList& other) requires std::copy_constructible<T> {
+    // The copy is not constrained, so that a class can hold a list of a type it only declares;
+    // copying a list whose elements cannot be copied fails where the copy is written.
+    MList(const MList& other) {
+        static_assert(std::copy_constructible<T>, "the list's elements cannot be copied");
         for (const T& element : other) Emplace(element);
         if (other.index_) BuildIndex();
     }
     MList(MList&& other) noexcept
         : count_(std::exchange(other.count_, 0)), head_(std::exchange(other.head_, nullptr)),
           tail_(std::exchange(other.tail_, nullptr)), index_(std::move(other.index_)) {}
-    MList& operator=(const MList& other) requires std::copy_constructible<T> {
+    MList& operator=(const MList& other) {
         if (this != &other) *this = MList(other);
         return *this;
     }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "library/List.h"
@@ -170,6 +171,30 @@ TEST_CASE("a copy is deep") {
     CHECK(*original.GetAt(0) == "one");
     CHECK(*copy.GetAt(1) == "two");
     CHECK(copy.GetCount() == 2);
+}
+
+namespace {
+
+// A window that holds its child windows in a list, before their class is complete.
+struct Child;
+struct Uncopyable {
+    Uncopyable() = default;
+    Uncopyable(const Uncopyable&) = delete;
+};
+struct Parent : Uncopyable {
+    MList<Child> children;
+};
+static_assert(!std::is_copy_constructible_v<Parent>);
+struct Child {
+    int id = 0;
+};
+
+} // namespace
+
+TEST_CASE("a class holds a list of a type it has only declared") {
+    Parent parent;
+    parent.children.Emplace()->id = 7;
+    CHECK(parent.children.GetAt(0)->id == 7);
 }
 
 TEST_CASE("values are found by equality, windows by their handle") {
