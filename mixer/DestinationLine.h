@@ -17,7 +17,6 @@
 
 #include "framework/Dialog.h"
 #include "library/String.h"
-#include "mixer/AdjustMixer.h" // the entries window holds its rows by value
 #include "mixer/Arrangement.h"
 #include "mixer/DestinationLineEntries.h"
 #include "mixer/VolarixMixer.h"
