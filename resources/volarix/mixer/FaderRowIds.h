@@ -4,12 +4,12 @@
 
 // The row: one entry of a line, from left to right.
 #define IDD_FADER_ROW 129
-#define IDC_ROW_NAME 1030      // the entry's name
-#define IDC_ROW_SWITCH 1031    // mute, another switch, or the pick of a selector item
-#define IDC_ROW_VALUE 1034     // the position 0 to 100 as a number
-#define IDC_ROW_SPIN 1035      // steps the number
-#define IDC_ROW_VOLUME 1036    // the position as a coloured bar
-#define IDC_ROW_BALANCE 1037   // the balance between the first two channels
+#define IDC_ROW_NAME 1030    // the entry's name
+#define IDC_ROW_SWITCH 1031  // mute, another switch, or the pick of a selector item
+#define IDC_ROW_VALUE 1034   // the position 0 to 100 as a number
+#define IDC_ROW_SPIN 1035    // steps the number
+#define IDC_ROW_VOLUME 1036  // the position as a coloured bar
+#define IDC_ROW_BALANCE 1037 // the balance between the first two channels
 
 // The value box's menu.
 #define ID_VALUE_UNDO 338
