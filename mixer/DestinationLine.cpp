@@ -201,6 +201,10 @@ LRESULT CDestinationLine::RecreateEntries(WPARAM, LPARAM requested) {
     RECT area{};
     GetClientRect(*this, &area);
     area.top = headerBottom + kEntriesMargin;
+    // The rows keep the width of the first build: the narrow Faders view shows only their middle,
+    // so rows built for its width would show nothing there.
+    if (rowsWidth == 0) rowsWidth = area.right - area.left;
+    area.right = area.left + std::max<LONG>(area.right - area.left, rowsWidth);
     displayName = entries.CreateEntriesWindow(*this, columns, criteria, area);
     fullName = displayName;
     if (host.IsQuitPending()) return 0;

@@ -201,6 +201,7 @@ private:
     long sourcesMode = 1; // the entries window sets 0 for a destination it shows as a selector list
     bool selected = false;
     RECT placement{-1, -1, -1, -1};
+    int rowsWidth = 0; // the width the entries window was first built with
     LineHeights heights;
     RECT nameRect{}; // the template's places of the name and the column titles
     RECT switchRect{};

@@ -413,27 +413,42 @@ TEST_CASE("each view shows its lines, headers and heights") {
 
 TEST_CASE("in the Faders view the narrow pane shows the rows' faders, their names left outside") {
     Pane pane;
-    HWND row = GetWindow(pane.Line(1).Entries(), GW_CHILD);
-    while (row && !Visible(GetDlgItem(row, IDC_ROW_VALUE))) row = GetWindow(row, GW_HWNDNEXT);
-    REQUIRE(row);
-    const int rowWidth = RectIn(row, pane.Line(1).Entries()).right;
-    pane.host.viewMode = Minimal1Faders;
+    const auto rowWithFader = [&] {
+        HWND row = GetWindow(pane.Line(0).Entries(), GW_CHILD);
+        while (row && !Visible(GetDlgItem(row, IDC_ROW_VALUE))) row = GetWindow(row, GW_HWNDNEXT);
+        return row;
+    };
+    REQUIRE(rowWithFader());
+    const int rowWidth =
+        RectIn(rowWithFader(), *pane.device).right - RectIn(rowWithFader(), *pane.device).left;
+    const auto checkRows = [&] {
+        const HWND entries = pane.Line(0).Entries();
+        const HWND row = rowWithFader();
+        REQUIRE(row);
+        RECT client{};
+        GetClientRect(entries, &client);
+        const RECT placed = RectIn(row, entries);
+        CHECK(placed.left == -161);
+        CHECK(placed.right - placed.left == rowWidth);
+        for (int id : {IDC_ROW_VALUE, IDC_ROW_VOLUME}) {
+            CAPTURE(id);
+            const RECT control = RectIn(GetDlgItem(row, id), entries);
+            CHECK(control.left >= 0);
+            CHECK(control.right <= std::min(client.right, placed.right));
+        }
+        CHECK(RectIn(GetDlgItem(row, IDC_ROW_NAME), entries).right <= 0);
+    };
     // The main window makes its pane this narrow in that view.
+    pane.host.viewMode = Minimal1Faders;
     MoveWindow(*pane.device, 0, 0, 168 + GetSystemMetrics(SM_CXVSCROLL), kPaneHeight, FALSE);
-    pane.Show(1);
-    const HWND entries = pane.Line(1).Entries();
-    RECT client{};
-    GetClientRect(entries, &client);
-    const RECT placed = RectIn(row, entries);
-    CHECK(placed.left == -161);
-    CHECK(placed.right - placed.left == rowWidth);
-    for (int id : {IDC_ROW_VALUE, IDC_ROW_VOLUME}) {
-        CAPTURE(id);
-        const RECT control = RectIn(GetDlgItem(row, id), entries);
-        CHECK(control.left >= 0);
-        CHECK(control.right <= client.right);
-    }
-    CHECK(RectIn(GetDlgItem(row, IDC_ROW_NAME), entries).right <= 0);
+    pane.Show(0);
+    checkRows();
+    // Rebuilt in that view, the rows are as wide as before; the main window places them again.
+    pane.card.AddLine(0, pane.card.Line(0, L"master"),
+                      L"source extra \"Line In 2\" type=line\n  volume = 1000\n");
+    REQUIRE(PumpUntil([&] { return pane.host.CountMessages(UM_ENTRIES_CREATED) > 0; }));
+    pane.device->ShowLinesForView();
+    checkRows();
 }
 
 TEST_CASE("the arrange button shows only for a line of more than one row") {
