@@ -4,11 +4,13 @@
 
 #include <mmsystem.h>
 
+#include "app/ServerLaunch.h"
 #include "app/Volarix.h"
 #include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/NamedObjects.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
+#include "resources/volarix/main_window/WindowOptionsIds.h"
 
 using namespace VolarixMixer;
 using namespace MainWindow;
@@ -89,6 +91,50 @@ const MessageMap& CVolarixDlg::GetMessageMap() const {
         route::Message<WM_DRAWITEM, &CVolarixDlg::OnDrawItem>,
         route::Message<WM_ERASEBKGND, &CVolarixDlg::OnEraseBkgnd>,
         route::Message<WM_ACTIVATEAPP, &CVolarixDlg::OnActivateApp>,
+        // device, line and view
+        route::Control<IDC_DEVICE_COMBO, CBN_SELENDOK, &CVolarixDlg::OnDeviceComboSelEndOk>,
+        route::Control<IDC_LINE_COMBO, CBN_SELENDOK, &CVolarixDlg::OnLineComboSelEndOk>,
+        route::Message<UM_LINE_CHOSEN, &CVolarixDlg::OnLineChosen>,
+        route::Message<UM_ENTRIES_CREATED, &CVolarixDlg::OnEntriesCreated>,
+        route::Command<IDC_ADVANCED, &CVolarixDlg::OnAdvancedClicked>,
+        route::Command<IDC_EXTENDED, &CVolarixDlg::OnExtendedClicked>,
+        route::Command<ID_SOUNDS_APPLET, &CVolarixDlg::OpenSoundsApplet>,
+        // placement, sizing and dragging
+        route::Message<WM_SIZING, &CVolarixDlg::OnSizing>,
+        route::Message<WM_GETMINMAXINFO, &CVolarixDlg::OnGetMinMaxInfo>,
+        route::Message<WM_MOVE, &CVolarixDlg::OnMove>,
+        route::Message<WM_MOVING, &CVolarixDlg::OnMoving>,
+        route::Message<WM_LBUTTONDOWN, &CVolarixDlg::OnLButtonDown>,
+        route::Message<WM_MOUSEMOVE, &CVolarixDlg::OnMouseMove>,
+        route::Message<WM_LBUTTONUP, &CVolarixDlg::OnLButtonUp>,
+        route::Message<UM_CHILD_LBUTTONDOWN, &CVolarixDlg::OnChildLButtonDown>,
+        route::Message<WM_CAPTURECHANGED, &CVolarixDlg::OnCaptureChanged>,
+        route::Message<UM_CAPTURE_CHANGED, &CVolarixDlg::OnCaptureChangedNotify>,
+        route::Command<ID_MOVE_WINDOW, &CVolarixDlg::OnMoveCommand>,
+        route::Message<WM_SYSCOMMAND, &CVolarixDlg::OnSysCommand>,
+        route::Message<WM_PAINT, &CVolarixDlg::OnPaint>,
+        route::Message<WM_QUERYDRAGICON, &CVolarixDlg::OnQueryDragIcon>,
+        route::Message<WM_SHOWWINDOW, &CVolarixDlg::OnShowWindow>,
+        // the frame, the pre-filtered controls and the options
+        route::Message<WM_NCHITTEST, &CVolarixDlg::OnNcHitTest>,
+        route::Message<WM_SETCURSOR, &CVolarixDlg::OnSetCursor>,
+        route::Message<WM_INITMENU, &CVolarixDlg::OnInitMenu>,
+        route::Registered<&CommunicationMessage, &CVolarixDlg::OnCommunicationMessage>,
+        route::Message<WM_COPYDATA, &CVolarixDlg::OnCopyData>,
+        route::Message<UM_MOUSE_LEFT_CONTROL, &CVolarixDlg::OnMouseLeftControl>,
+        route::Control<IDC_DEVICE_COMBO, CBN_DROPDOWN, &CVolarixDlg::OnComboDropDown>,
+        route::Control<IDC_LINE_COMBO, CBN_DROPDOWN, &CVolarixDlg::OnComboDropDown>,
+        route::Command<IDC_BELL, &CVolarixDlg::ShowSystemSoundMenu>,
+        route::Message<UM_BEEP, &CVolarixDlg::OnBeepRequest>,
+        route::Message<WM_MENUSELECT, &CVolarixDlg::OnMenuSelect>,
+        route::Command<IDC_TITLE_BAR, &CVolarixDlg::OnTitleBarClicked>,
+        route::Command<IDC_TASKBAR, &CVolarixDlg::OnTaskbarClicked>,
+        route::Command<IDC_ON_TOP, &CVolarixDlg::OnOnTopClicked>,
+        route::Message<UM_HIDE_WINDOW, &CVolarixDlg::OnHideWindow>,
+        // the window's end
+        route::Message<UM_SHUTDOWN, &CVolarixDlg::OnShutdownRequest>,
+        route::Message<WM_ENDSESSION, &CVolarixDlg::OnEndSession>,
+        route::Message<UM_SHOW_MESSAGE_BOX, &CVolarixDlg::OnShowMessageBox>,
     };
     static const MessageMap map(entries, CDialog::GetMessageMap());
     return map;

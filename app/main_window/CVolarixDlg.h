@@ -19,6 +19,13 @@
 //                         watch, the attention wave and the repaint after sizing (Timers.h)
 //     Hooks.cpp           the input hooks that restart the countdown or move the window away
 //     Drawing.cpp         the owner-drawn controls and the background
+//     Selection.cpp       switching the device, the line and the view, and the device's options
+//     Placement.cpp       the stored placements, Flip-Flop, sizing, moves and drags, the system
+//                         menu's commands and the first show (Placement.h)
+//     MessageHandlers.cpp the frame, the pre-filter of the drawn caption and the glyph buttons,
+//                         the identification of instances, the Title bar, Taskbar and On top options
+//     QuitWatcher.cpp     the thread that hears Exit All and the uninstaller (QuitWatcher.h), the
+//                         window's end, and message boxes asked for by other threads
 #include <windows.h>
 
 #include <array>
@@ -30,6 +37,8 @@
 #include "app/main_window/ChildControls.h"
 #include "app/main_window/Hooks.h"
 #include "app/main_window/MainWindowHost.h"
+#include "app/main_window/Placement.h"
+#include "app/main_window/QuitWatcher.h"
 #include "app/main_window/Settings.h"
 #include "app/main_window/Timers.h"
 #include "framework/Dialog.h"
@@ -40,6 +49,9 @@
 #include "library/String.h"
 #include "mixer/AudioDevice.h"
 #include "mixer/VolarixMixer.h"
+
+struct NoteKind;
+class RegistryKey;
 
 class CVolarixDlg final : public CDialog {
 public:
@@ -52,6 +64,9 @@ public:
     // Enter and Esc do nothing in the main window.
     void OnOK() override {}
     void OnCancel() override {}
+    // Works the drawn caption buttons and the glyph buttons, and shows the whole of a truncated
+    // list entry, before the message goes on.
+    BOOL PreTranslateMessage(MSG* message) override;
 
     // ---- state other parts of the program read
     [[nodiscard]] VolarixMixer::AppearanceMode ViewMode() const noexcept { return view.mode; }
@@ -106,6 +121,39 @@ public:
     [[nodiscard]] CInfoHelpWnd& MenuInfoPopup() noexcept { return hoverPopups.menuInfo; }
     // The snapshot that stands in for the window while it is briefly hidden.
     [[nodiscard]] static CFaceWnd& FaceWindow();
+
+    // ---- device, line and view (Selection.cpp)
+    // Shows the device selected in the device list with its stored line, options and size;
+    // unless `force`, only when it is not shown already.
+    void SelectDevice(bool force);
+    void SetViewMode(VolarixMixer::AppearanceMode mode);
+
+    // ---- placement (Placement.cpp)
+    // The rectangle stored for the current combination of `device`, its line, the view and the
+    // options, limited to what the pane can show and kept on a monitor. With `restore` the window
+    // goes to the stored place (or to the cursor, or the middle of the screen), else it keeps its
+    // place. Loads the heights Flip-Flop moves between.
+    [[nodiscard]] RECT RestoreWindowPlacement(const CAudioDevice& device, bool restore);
+    // Stores the window's rectangle for the current combination and, unless `closing`, names
+    // this window as the one standing there.
+    void SaveWindowPlacement(const CAudioDevice& device, bool closing);
+    // What every relayout keeps: the heights Flip-Flop moves between, and the placement.
+    void RecordHeightAndPlacement(const CAudioDevice& device);
+    // Between the pane's full height and the height it came from.
+    void FlipFlop();
+
+    // ---- the window's end (MessageHandlers.cpp, QuitWatcher.cpp)
+    // The close handler's: the placement stored as closed.
+    void SaveClosingPlacement();
+    // Shutdown's: every open user dialog is asked to end.
+    void CloseUserDialogs();
+    // At the end of initialisation.
+    void StartQuitWatcher();
+
+    // ---- options (MessageHandlers.cpp); initialisation applies them as well
+    void ApplyOnTop();
+    void OnTaskbarClicked();
+    void OnTitleBarClicked();
 
 protected:
     const MessageMap& GetMessageMap() const override;
@@ -190,6 +238,30 @@ private:
         LPARAM lParam;
     };
 
+    // The heights Flip-Flop moves between: kept by every relayout, loaded with a stored placement.
+    struct Heights {
+        int flipFlopReturn = 0; // 0: none to return to
+        int last = 0;
+    };
+
+    // A drag of the window by its client area or its drawn caption.
+    struct Drag {
+        POINT point{}; // the client point held under the pointer
+        HCURSOR previousCursor{};
+    };
+
+    // What the window remembers across its minimizing and its shows.
+    struct Shows {
+        HWND savedFocus{}; // the focus at minimize, given back at restore
+        bool firstShow = true;
+    };
+
+    // The View Height submenu while the context menu shows it, and the entry last highlighted.
+    struct ViewHeightChoice {
+        HMENU menu{};
+        int count = 1; // 1-based
+    };
+
     // What the pointer does to the drawn controls, which their drawing shows.
     struct PointerLook {
         bool captionButtonPressed = false; // a drawn caption button is held down
@@ -265,6 +337,75 @@ private:
     void Shutdown();
     LRESULT OnPrematureQuit(WPARAM, LPARAM);
 
+    // ---- device, line and view (Selection.cpp)
+    void ShowTitleForView(unsigned device);
+    void OnDeviceComboSelEndOk();
+    void OnLineComboSelEndOk();
+    LRESULT OnLineChosen(WPARAM, LPARAM line);
+    LRESULT OnEntriesCreated(WPARAM, LPARAM);
+    void FocusCurrentEntries(CAudioDevice& device);
+    void ShowNoteIfEnabled(const NoteKind& kind);
+    void OnAdvancedClicked();
+    void OnExtendedClicked();
+    void OfferAdvancedNote();
+    void ApplyDeviceOptions(CAudioDevice& device);
+    void OpenSoundsApplet();
+
+    // ---- placement (Placement.cpp)
+    [[nodiscard]] int WindowWidthForView() const;
+    [[nodiscard]] HeightLimits HeightLimitsOf(const CAudioDevice& device) const;
+    [[nodiscard]] bool IsAnotherInstanceAt(const RegistryKey& key, const RECT& rect) const;
+    [[nodiscard]] RECT KeepOnMonitors(RECT rect, bool besideAnother, HeightLimits limits) const;
+    void OnSizing(UINT edge, RECT& rect);
+    void OnGetMinMaxInfo(MINMAXINFO& limits);
+    void OnMove(int x, int y);
+    void OnMoving(UINT edge, RECT& rect);
+    void KeepPopupsWithWindow();
+    void OnLButtonDown(UINT flags, POINT at);
+    LRESULT OnChildLButtonDown(WPARAM flags, LPARAM pressedAt);
+    void OnMouseMove(UINT flags, POINT at);
+    void OnLButtonUp(UINT flags, POINT at);
+    void BeginDrag(POINT at);
+    [[nodiscard]] bool IsDragging() const;
+    void EndDrag();
+    void RestoreDragCursor();
+    void OnCaptureChanged(HWND newCapture);
+    LRESULT OnCaptureChangedNotify(WPARAM, LPARAM);
+    void OnMoveCommand();
+    void OnSysCommand(UINT command, LPARAM);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnShowWindow(BOOL show, UINT status);
+
+    // ---- message handlers (MessageHandlers.cpp)
+    LRESULT OnNcHitTest(POINT at);
+    BOOL OnSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
+    void OnInitMenu(HMENU menu);
+    LRESULT OnCommunicationMessage(WPARAM command, LPARAM argument);
+    BOOL OnCopyData(HWND sender, COPYDATASTRUCT& data);
+    [[nodiscard]] DWORD OnCommunicationRequest(DWORD command, DWORD argument) const;
+    [[nodiscard]] bool IsCaptionButton(HWND window) const;
+    void TrackCaptionButton(const MSG& message);
+    void RunCaptionButton(HWND button);
+    void OnMinimizeCommand();
+    void TrackGlyphButton(HWND window);
+    LRESULT OnMouseLeftControl(WPARAM, LPARAM button);
+    void OfferWholeListEntry(HWND window);
+    void OfferWholeText(HWND combo, const MStringEx<wchar_t>& listed, const MStringEx<wchar_t>& whole);
+    void OnComboDropDown();
+    void ShowSystemSoundMenu();
+    LRESULT OnBeepRequest(WPARAM beepType, LPARAM);
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    void OnOnTopClicked();
+    LRESULT OnHideWindow(WPARAM, LPARAM hide);
+    void HideBehindSnapshot();
+    void ShowAgain();
+
+    // ---- quit watcher (QuitWatcher.cpp)
+    LRESULT OnShutdownRequest(WPARAM, LPARAM);
+    void OnEndSession(BOOL ending);
+    LRESULT OnShowMessageBox(WPARAM text, LPARAM flags);
+
     // ---- views (ViewLayout.cpp)
     [[nodiscard]] RECT DefaultWindowRect(const CAudioDevice& device) const;
     void ShowControlsForView();
@@ -275,6 +416,7 @@ private:
 
     HICON* mainIcon;
     SharedEvents events;
+    QuitWatcher quitWatcher; // after the events it watches, so that it goes first
     // The devices the mixer had when the window was made; the enumeration goes up to it.
     UINT devicesAtStart;
     MList<CAudioDevice> devices; // index = place in the device list
@@ -309,6 +451,12 @@ private:
     WindowTimers timers;
     InputHooks inputHooks; // from the end of initialisation to the window's end
     PointerLook pointerLook;
+    Heights heights;
+    Drag drag;
+    Shows shows;
+    ViewHeightChoice viewHeight;
+    unsigned nextSoundClick = 0;  // of the Bell button's twelve
+    int deferredNotesShowing = 0; // held-back notes on screen
 };
 
 // What the window's frame adds to a client rectangle with its current styles.
