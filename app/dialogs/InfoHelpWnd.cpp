@@ -74,7 +74,7 @@ BOOL CInfoHelpWnd::OnInitDialog() {
     text_ = GetDlgItem(IDC_INFO_TEXT);
     SetWindowContextHelpId(*this, HelpIds::ForWindow(IDD_INFO_POPUP));
     SetWindowContextHelpId(text_, HelpIds::ForWindow(IDC_INFO_TEXT));
-    return TRUE;
+    return FALSE; // the default focus would activate the popup
 }
 
 BOOL CInfoHelpWnd::SetupFonts(DWORD frameStyle, int heightIncrease, int weight) {
