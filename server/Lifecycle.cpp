@@ -28,6 +28,7 @@ CVXServerDlg::CVXServerDlg(CWnd* parent)
       uninstallExitAllEvent_(CreateSharedEvent(SharedEvent::UninstallExitAll)),
       instanceUninstallEvent_(CreateSharedEvent(SharedEvent::InstanceUninstall)),
       serverStopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      aliveGate_(std::make_shared<ReleaseCheck::DialogAliveGate>()),
       deviceCountAtStart_(Mixer::DeviceCount()),
       messageBoxSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)),
       speakerIcon_(LoadSmallIcon(IDI_SPEAKER)),
@@ -41,6 +42,7 @@ const MessageMap& CVXServerDlg::GetMessageMap() const {
     static constexpr MessageEntry entries[] = {
         route::Message<UM_QUIT_SERVER, &CVXServerDlg::OnQuitServer>,
         route::Message<UM_START_MAIN_PROGRAMS, &CVXServerDlg::OnStartMainPrograms>,
+        route::Message<UM_NEW_RELEASE_FOUND, &CVXServerDlg::OnNewReleaseFound>,
         route::Message<WM_HOTKEY, &CVXServerDlg::OnHotKey>,
         route::Command<ID_TRAY_EXIT_ALL, &CVXServerDlg::OnExitAll>,
         route::Command<ID_TRAY_PROCEED, &CVXServerDlg::OnProceed>,
@@ -61,6 +63,7 @@ BOOL CVXServerDlg::OnInitDialog() {
     SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
     SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
     OpenMixers();
+    StartNewReleaseThread();
     StartEventWatchThread();
     PostMessageW(*this, UM_START_MAIN_PROGRAMS, GetRequestedStartCount(app_.StartOptions()), 0);
     RegisterSavedHotKey();
@@ -104,9 +107,11 @@ HCURSOR CVXServerDlg::OnQueryDragIcon() {
 }
 
 // However the dialog ends, normally or while an exception passes, its worker threads end with it
-// and what it registered with the system is given back.
+// and what it registered with the system is given back. From the start of the teardown the release
+// check posts nothing more.
 void CVXServerDlg::OnDestroy() {
     SetEvent(serverStopEvent_.Get());
+    const MLock teardown = aliveGate_->BeginTeardown();
     Default();
     UnregisterSavedHotKey();
     mixers_.RemoveAll();

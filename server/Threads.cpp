@@ -1,6 +1,8 @@
-// The event watcher: the worker thread that ends the server when an uninstaller asks every
-// instance to end.
+// The worker threads: the event watcher, which ends the server when an uninstaller asks every
+// instance to end, and the release check.
 #include "server/VXServerDlg.h"
+
+#include <memory>
 
 #include "app/shared/WorkerThreads.h"
 #include "server/ServerMessages.h"
@@ -17,3 +19,25 @@ void CVXServerDlg::StartEventWatchThread() {
         return 0;
     });
 }
+
+// The check owns what it waits on and shares the gate, so a check still waiting for an answer when
+// the server ends touches nothing of the dialog; the process's wait for its workers bounds it.
+void CVXServerDlg::StartNewReleaseThread() {
+    StartWorkerThread([window = GetSafeHwnd(), gate = aliveGate_,
+                       stop = DuplicateForThread(serverStopEvent_.Get())]() -> DWORD {
+        return ReleaseCheck::RunNewReleaseThread(window, gate, stop);
+    });
+}
+
+// The posted release and its page belong to this handler, whatever becomes of them.
+LRESULT CVXServerDlg::OnNewReleaseFound(WPARAM versionAndChanges, LPARAM downloadPage) {
+    const std::unique_ptr<ReleaseCheck::VersionAndChanges> release(
+        reinterpret_cast<ReleaseCheck::VersionAndChanges*>(versionAndChanges));
+    const std::unique_ptr<MStringEx<wchar_t>> page(reinterpret_cast<MStringEx<wchar_t>*>(downloadPage));
+    if (release && page) ShowNewRelease(*release, *page);
+    return 0;
+}
+
+// Where the release dialog is opened, or brought forward when it is open already. The server has no
+// release dialog yet, so a release found is not shown.
+void CVXServerDlg::ShowNewRelease(const ReleaseCheck::VersionAndChanges&, const MStringEx<wchar_t>&) {}

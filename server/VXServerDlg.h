@@ -8,9 +8,10 @@
 //
 // Each concern has a file of its own: Lifecycle.cpp (construction, initialisation, staying
 // hidden, teardown), Shutdown.cpp (the ways to end, Exit All, the device poll), Threads.cpp (the
-// event watcher), Launch.cpp (starting the main program) and HotKey.cpp.
+// event watcher and the release check), Launch.cpp (starting the main program) and HotKey.cpp.
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 
 #include "app/shared/CommandLine.h"
@@ -21,6 +22,7 @@
 #include "library/String.h"
 #include "mixer/Mixer.h"
 #include "server/LaunchCommand.h"
+#include "server/ReleaseCheck.h"
 
 class CVXServerApp;
 
@@ -84,6 +86,10 @@ private:
 
     // ---- Threads.cpp
     void StartEventWatchThread();
+    void StartNewReleaseThread();
+    LRESULT OnNewReleaseFound(WPARAM versionAndChanges, LPARAM downloadPage);
+    void ShowNewRelease(const ReleaseCheck::VersionAndChanges& release,
+                        const MStringEx<wchar_t>& downloadPage);
 
     // ---- Launch.cpp
     void LaunchMainProgram(const LaunchOptions& options,
@@ -103,6 +109,9 @@ private:
     MHandle instanceUninstallEvent_;
     // Set when the dialog ends; the worker threads end with it.
     MHandle serverStopEvent_;
+    // Held from construction until the teardown, so that the release check posts only to a live
+    // dialog; the check's thread shares it and may outlast the dialog.
+    std::shared_ptr<ReleaseCheck::DialogAliveGate> aliveGate_;
     const UINT deviceCountAtStart_;
     DevicePoll devicePoll_;
     // Taken while an error message shows, so that a second one does not pile up behind it.

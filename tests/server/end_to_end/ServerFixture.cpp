@@ -225,6 +225,36 @@ void EndEveryInstance() {
     ResetEvent(uninstall.Get());
 }
 
+namespace {
+constexpr const wchar_t* kInternetSettingsKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+} // namespace
+
+LoopbackProxy::LoopbackProxy() {
+    const RegistryKey settings = RegistryKey::Create(HKEY_CURRENT_USER, kInternetSettingsKey, KEY_ALL_ACCESS);
+    enable_ = settings.ReadDword(L"ProxyEnable");
+    if (const auto server = settings.ReadString(L"ProxyServer")) server_ = server->Text();
+    PointAt(kNobodyListens);
+}
+
+LoopbackProxy::~LoopbackProxy() {
+    const RegistryKey settings = RegistryKey::Create(HKEY_CURRENT_USER, kInternetSettingsKey, KEY_ALL_ACCESS);
+    if (enable_)
+        settings.WriteDword(L"ProxyEnable", *enable_);
+    else
+        settings.DeleteValue(L"ProxyEnable");
+    if (server_)
+        settings.WriteString(L"ProxyServer", MStringEx<wchar_t>(server_->c_str()));
+    else
+        settings.DeleteValue(L"ProxyServer");
+}
+
+void LoopbackProxy::PointAt(unsigned short port) const {
+    const RegistryKey settings = RegistryKey::Create(HKEY_CURRENT_USER, kInternetSettingsKey, KEY_ALL_ACCESS);
+    settings.WriteDword(L"ProxyEnable", 1);
+    settings.WriteString(L"ProxyServer", MStringEx<wchar_t>::Format(L"127.0.0.1:%u", unsigned{port}));
+}
+
 ServerFixture::ServerFixture() {
     EndEveryInstance();
     card.LoadBuiltInCard();

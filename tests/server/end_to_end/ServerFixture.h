@@ -102,12 +102,33 @@ std::optional<StartInfo> ReadStartInfo(DWORD processId);
 // Asks every server and main program to end, as an uninstaller does, and waits until they have.
 void EndEveryInstance();
 
+// Sends the prefix's web traffic, the server's release check included, to a port on loopback, so
+// that no test reaches the maker's host or any other; by default to a port where nobody listens.
+// The previous settings come back at the end.
+class LoopbackProxy {
+public:
+    static constexpr unsigned short kNobodyListens = 1;
+
+    LoopbackProxy();
+    ~LoopbackProxy();
+    LoopbackProxy(const LoopbackProxy&) = delete;
+    LoopbackProxy& operator=(const LoopbackProxy&) = delete;
+
+    // For the processes started from now on.
+    void PointAt(unsigned short port) const;
+
+private:
+    std::optional<DWORD> enable_;
+    std::optional<std::wstring> server_;
+};
+
 // What every test needs: a freshly loaded card, a fresh installation, no hot key and no stored
-// compatibility values; at the end nothing of it keeps running.
+// compatibility values, and web traffic kept on loopback; at the end nothing of it keeps running.
 struct ServerFixture {
     ServerFixture();
     ~ServerFixture();
 
+    LoopbackProxy proxy;
     SimCardControl card;
     ServerInstallation install;
 };
