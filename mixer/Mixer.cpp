@@ -129,11 +129,13 @@ bool Device::LineControls(const MIXERLINEW& line, std::vector<MIXERCONTROLW>& co
     return true;
 }
 
-bool Device::ControlById(DWORD controlId, MIXERCONTROLW& control) const {
+bool Device::ControlById(DWORD lineId, DWORD controlId, MIXERCONTROLW& control) const {
     MIXERCONTROLW read{};
     read.cbStruct = sizeof read;
     MIXERLINECONTROLSW query{};
     query.cbStruct = sizeof query;
+    // Windows fills the line in; Wine reads the control id as one of the line given.
+    query.dwLineID = lineId;
     query.dwControlID = controlId;
     query.cControls = 1;
     query.cbmxctrl = sizeof(MIXERCONTROLW);
@@ -195,7 +197,7 @@ bool Device::ReadListTexts(const ControlShape& shape,
 bool Device::ReadControlOfLine(DWORD lineId, DWORD controlId, bool withItems, MIXERCONTROLW& control,
                                ControlShape& shape) const {
     MIXERLINEW line;
-    return LineById(lineId, line) && ControlById(controlId, control) &&
+    return LineById(lineId, line) && ControlById(lineId, controlId, control) &&
            ShapeOf(control, line, withItems, shape);
 }
 
@@ -216,7 +218,7 @@ bool ListControl::Read(const Device& device, const MIXERLINEW& line, const MIXER
 bool ListControl::ReadById(const Device& device, DWORD lineId, DWORD controlId) {
     MIXERLINEW line;
     MIXERCONTROLW control;
-    return device.LineById(lineId, line) && device.ControlById(controlId, control) &&
+    return device.LineById(lineId, line) && device.ControlById(lineId, controlId, control) &&
            Read(device, line, control);
 }
 

@@ -82,7 +82,7 @@ public:
     bool LineById(DWORD lineId, MIXERLINEW& line) const;
     // Every control of the line, in the order the driver reports them; empty for a line without.
     bool LineControls(const MIXERLINEW& line, std::vector<MIXERCONTROLW>& controls) const;
-    bool ControlById(DWORD controlId, MIXERCONTROLW& control) const;
+    bool ControlById(DWORD lineId, DWORD controlId, MIXERCONTROLW& control) const;
 
     // Unsigned and boolean details are both one DWORD per value.
     bool ReadValues(const ControlShape& shape, std::vector<DWORD>& values) const;

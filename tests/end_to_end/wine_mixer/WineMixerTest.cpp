@@ -275,11 +275,7 @@ TEST_CASE(
     mixerClose(mixer);
 }
 
-// Skipped while the rows look a control up by its id alone: Wine reads that id as one of the line
-// passed with it, none here, so the destination's row writes the source line's control, which Wine
-// does not keep, and the level stays.
-TEST_CASE("the main program shows the null sink, and its wheel and mute button change Wine's mixer" *
-          doctest::skip()) {
+TEST_CASE("the main program shows the null sink, and its wheel and mute button change Wine's mixer") {
     const MainProgramOnWineMixer volarix;
     const HWND window = volarix.WaitForWindow();
     REQUIRE(window);
