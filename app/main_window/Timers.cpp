@@ -164,12 +164,19 @@ void CVolarixDlg::CountDown() {
     }
 }
 
-// An away window stays hidden while the pointer is over the place it left.
+// An away window stays hidden while the pointer is over the place it left and Ctrl still holds it
+// away: up in the Agile modes, down in the Fixed modes. The tick watches Ctrl as well as the
+// keyboard hook does, because a window that has hidden has taken the keyboard focus with it, and
+// the key then goes to another program.
 void CVolarixDlg::ReturnWhenPointerLeft() {
+    CVolarixApp& app = TheVolarixApp();
+    const bool control = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool heldAway = control != IsAgileMode(app.operationMode);
     POINT cursor{};
     RECT window{};
-    if (!GetCursorPos(&cursor) || !GetWindowRect(*this, &window)) return;
-    if (!PtInRect(&window, cursor)) TheVolarixApp().StartFadeIn(false);
+    const bool pointerOver =
+        GetCursorPos(&cursor) && GetWindowRect(*this, &window) && PtInRect(&window, cursor);
+    if (!pointerOver || !heldAway) app.StartFadeIn(false);
 }
 
 void CVolarixDlg::FollowIdleness() {
