@@ -196,6 +196,5 @@ private:
     bool rebuildWaiting = false; // a rebuild waits for a row's menu or drag to end
     bool rebuildPosted = false;  // the line has been asked to rebuild this window
     EntryColumns layoutColumns;  // the header's columns in client coordinates, with the rows' results
-    int layoutWidth = 0;         // the client width the rows were laid out for; 0 before
     bool sizing = false;         // OnSize is running
 };

@@ -53,7 +53,6 @@ BOOL CDestinationLineEntries::OnInitDialog() {
     SetWindowContextHelpId(*this, kEntriesHelpId);
     rebuildPosted = false;
     openRowMenu = nullptr; // the rows of an earlier window are gone with their menus
-    layoutWidth = 0;
     bool built = false;
     try {
         built = BuildEntries();
