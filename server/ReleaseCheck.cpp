@@ -209,13 +209,15 @@ std::optional<NewRelease> ReadDescription(const MAtom<unsigned char>& bytes, con
     if (!name || !name->EqualsNoCase(own.productName)) return std::nullopt;
     std::optional<Text> version = NodeText(*root.Get(), kProgramVersionPath);
     if (!version || !IsNewerVersion(*version, own.productVersion)) return std::nullopt;
-    std::optional<Text> changes = NodeText(*root.Get(), kChangeInfoPath);
-    return NewRelease{std::move(*version), changes ? std::move(*changes) : own.defaultChanges,
-                      DownloadPageFor(NodeText(*root.Get(), kPrimaryDownloadPath), own.homePage)};
+    NewRelease release{std::move(*version), own.defaultChanges,
+                       DownloadPageFor(NodeText(*root.Get(), kPrimaryDownloadPath), own.homePage)};
+    if (std::optional<Text> changes = NodeText(*root.Get(), kChangeInfoPath))
+        release.changes = std::move(*changes);
+    return release;
 }
 
-bool DownloadUrlToMemory(Text address, Text headers, Text agent, MemoryPH<unsigned char>& target,
-                         DWORD* error) {
+bool DownloadUrlToMemory(Text address, const Text& headers, const Text& agent,
+                         MemoryPH<unsigned char>& target, DWORD* error) {
     const auto fail = [error](DWORD code) {
         if (error) *error = code;
         return false;
@@ -321,14 +323,15 @@ namespace {
 
 void PostRelease(HWND window, DialogAliveGate& gate, const Text& version, const Text& changes,
                  const Text& page) {
-    auto versionAndChanges = std::make_unique<VersionAndChanges>(version, changes);
-    auto downloadPage = std::make_unique<Text>(page);
-    if (!gate.PostWhileAlive(window, ServerMessages::UM_NEW_RELEASE_FOUND,
-                             reinterpret_cast<WPARAM>(versionAndChanges.get()),
-                             reinterpret_cast<LPARAM>(downloadPage.get())))
-        return;
-    versionAndChanges.release(); // the dialog owns them now
-    downloadPage.release();
+    // Once posted, both belong to the dialog.
+    auto* versionAndChanges = new VersionAndChanges(version, changes);
+    auto* downloadPage = new Text(page);
+    if (gate.PostWhileAlive(window, ServerMessages::UM_NEW_RELEASE_FOUND,
+                            reinterpret_cast<WPARAM>(versionAndChanges),
+                            reinterpret_cast<LPARAM>(downloadPage)))
+        return; // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the dialog frees them
+    delete versionAndChanges;
+    delete downloadPage;
 }
 
 void ReportThreadFailure(HWND window, DialogAliveGate& gate) noexcept {
@@ -338,14 +341,14 @@ void ReportThreadFailure(HWND window, DialogAliveGate& gate) noexcept {
                                  Text::FromVersionInfo(L"ProductVersion"));
         ReportCrash(text, kThreadModule, kThreadCatchSite, OwnVersionString(L"CompanyName").value_or(Text()),
                     OwnVersionString(L"ProductName").value_or(Text()));
-        auto message = std::make_unique<Text>(text);
-        if (gate.PostWhileAlive(window, ServerMessages::UM_MESSAGE_BOX_REQUEST,
-                                reinterpret_cast<WPARAM>(message.get()), MB_ICONERROR))
-            message.release();
+        auto* message = new Text(text); // the dialog's once posted
+        if (!gate.PostWhileAlive(window, ServerMessages::UM_MESSAGE_BOX_REQUEST,
+                                 reinterpret_cast<WPARAM>(message), MB_ICONERROR))
+            delete message;
     } catch (...) {
         MessageBoxA(GetDesktopWindow(), "Super exception 1", "VXServer", MB_ICONERROR);
     }
-}
+} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the dialog frees a posted message
 
 } // namespace
 

@@ -76,8 +76,9 @@ bool TakeScheduledCheck(SYSTEMTIME& lastCheck, const SYSTEMTIME& now) noexcept;
 
 // The whole response body of an HTTP or HTTPS GET, at most kMaxDescriptionBytes, into `target`.
 // On failure `error` (when given) receives the Windows error or one of the values above.
-bool DownloadUrlToMemory(MStringEx<wchar_t> address, MStringEx<wchar_t> headers, MStringEx<wchar_t> agent,
-                         MemoryPH<unsigned char>& target, DWORD* error = nullptr);
+bool DownloadUrlToMemory(MStringEx<wchar_t> address, const MStringEx<wchar_t>& headers,
+                         const MStringEx<wchar_t>& agent, MemoryPH<unsigned char>& target,
+                         DWORD* error = nullptr);
 
 // One check against the description at `address`: the download, a copy in a temporary file for
 // the time of the check, and the reading. Every failure, exceptions included, gives nothing.

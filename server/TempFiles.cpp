@@ -58,8 +58,8 @@ Text GetTempFolderPath(const Text& userDataFolder) {
     UUID guid{};
     const RPC_STATUS status = UuidCreate(&guid);
     if (status != RPC_S_OK && status != RPC_S_UUID_LOCAL_ONLY) guid = kFallbackGuid;
-    const Text path = JoinPath(
-        userDataFolder, Text::Format(L"TemporaryFolder\\%s.%.8X", Text::FromGuid(guid), GetTickCount()));
+    Text path = JoinPath(userDataFolder,
+                         Text::Format(L"TemporaryFolder\\%s.%.8X", Text::FromGuid(guid), GetTickCount()));
     if (path.Length() >= MAX_PATH) return {};
     switch (KindOf(path)) {
     case PathKind::Folder:
@@ -138,14 +138,15 @@ MStringEx<wchar_t> TempFileName::Create(const MStringEx<wchar_t>& userDataFolder
     for (;;) {
         GUID guid{};
         if (FAILED(CoCreateGuid(&guid))) break;
-        const MStringEx<wchar_t> path = JoinPath(folder, MStringEx<wchar_t>::FromGuid(guid));
-        Reset(CreateFileW(path.Text(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        MStringEx<wchar_t> path = JoinPath(folder, MStringEx<wchar_t>::FromGuid(guid));
+        const HANDLE file = CreateFileW(path.Text(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        Reset(file);
         if (IsValid()) {
             MStringEx<wchar_t>::operator=(path);
             return path;
         }
-        const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
     }
     // The folder was made for this file alone.
