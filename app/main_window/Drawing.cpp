@@ -410,9 +410,9 @@ void CVolarixDlg::DrawIndicator(const DRAWITEMSTRUCT& item) {
 // ---------------------------------------------------------------------------------------------
 // The background and activation
 
-// Only the parts of the client area that no visible child covers are painted.
+// Only the parts of the client area that no visible child covers are painted; the window without
+// devices as well, which would otherwise show whatever lay on the screen before.
 BOOL CVolarixDlg::OnEraseBkgnd(HDC dc) {
-    if (settings.Selection() < 0) return TRUE;
     RECT client{};
     GetClientRect(*this, &client);
     const int saved = SaveDC(dc);
