@@ -165,6 +165,15 @@ vx_setup_prefix() {
     fi
 }
 
+# The server checks for a release on the maker's web host. In this prefix every web request goes
+# to a proxy on loopback where nothing listens, so neither tests nor scripts/run reach the network;
+# tests that serve a release description set their own loopback proxy.
+keep_web_traffic_local() {
+    local key='HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings'
+    wine_reg "$key" /v ProxyEnable /t REG_DWORD /d 1
+    wine_reg "$key" /v ProxyServer /d 127.0.0.1:1
+}
+
 # Everything that running a program under Wine needs: packages, runtime, display, prefix.
 vx_setup() {
     mkdir -p "$VX_CACHE"
@@ -177,6 +186,7 @@ vx_setup() {
     "$VX_WINESERVER" -p >/dev/null 2>&1
     # Wine's background services start with the first program; start them now, detached.
     "${VX_WINE[@]}" wineboot >/dev/null 2>&1 </dev/null
+    keep_web_traffic_local
 }
 
 # A private sound server with one null sink, so that Wine's own mixer has a device to show. It has
