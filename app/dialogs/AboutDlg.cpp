@@ -19,6 +19,9 @@ using Text = MStringEx<wchar_t>;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
+// A link's text stands this far inside its button, which has that room on both sides of its text
+// and a blank: a glyph may reach past its advance, as the home page's final "/" does.
+constexpr int kLinkTextInset = 2;
 constexpr UINT kPlaceQuietly = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
 
 // A control's new font: its template font with the height changed by `heightChange` (dialog
@@ -98,7 +101,8 @@ BOOL CAboutDlg::OnInitDialog() {
     RestyleFonts();
     ShowVersionTexts();
     LayOutLinkRow(IDC_ABOUT_VISIT, IDC_ABOUT_MORE_SOFTWARE_LINK, IDC_ABOUT_MORE_SOFTWARE, 1);
-    LayOutLinkRow(IDC_ABOUT_USES, IDC_ABOUT_LIBRARY_LINK, IDC_ABOUT_USES_END, -2);
+    // The full stop stands against the library's name, over the link's spare room.
+    LayOutLinkRow(IDC_ABOUT_USES, IDC_ABOUT_LIBRARY_LINK, IDC_ABOUT_USES_END, -2 - 2 * kLinkTextInset);
 
     // Out of sight, so that no link wears a focus frame until the user tabs to it.
     const HWND focusHolder = GetDlgItem(IDC_ABOUT_FOCUS_HOLDER);
@@ -168,7 +172,7 @@ void CAboutDlg::LayOutLinkRow(int firstId, int linkId, int lastId, int correctio
     Place(first, left, top, firstWidth, height);
 
     const int linkLeft = left + firstWidth - 1;
-    const int linkWidth = TextWidth(Text::FromWindowText(link), link) + blank;
+    const int linkWidth = TextWidth(Text::FromWindowText(link), link) + blank + 2 * kLinkTextInset;
     Place(link, linkLeft, top, linkWidth, height);
 
     Text lastText = Text::FromWindowText(last);
@@ -202,7 +206,7 @@ void CAboutDlg::DrawLink(const DRAWITEMSTRUCT& item) const {
     const COLORREF previous = SetTextColor(item.hDC, kLinkBlue);
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     RECT textRect = item.rcItem;
-    textRect.left += 2;
+    textRect.left += kLinkTextInset;
     DrawTextW(item.hDC, text.Text(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetBkMode(item.hDC, mode);
     SetTextColor(item.hDC, previous);

@@ -125,12 +125,13 @@ void CDeviceNameMapDlg::SetHelpIds() const {
 }
 
 // The driver's name shows first, though the given name is the item's own text, which is the one
-// the list edits in place.
+// the list edits in place. The columns share the list's inside, so that no scroll bar appears for
+// the width of its border.
 void CDeviceNameMapDlg::InsertColumns() const {
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES);
-    RECT window{};
-    GetWindowRect(list_, &window);
-    const int half = Width(window) / 2;
+    RECT client{};
+    GetClientRect(list_, &client);
+    const int half = Width(client) / 2;
     InsertColumn(list_, kUserNameColumn, IDS_USER_NAME_COLUMN, half);
     InsertColumn(list_, kOemNameColumn, IDS_OEM_NAME_COLUMN, half);
     int order[] = {kOemNameColumn, kUserNameColumn};
