@@ -250,46 +250,30 @@ TEST_CASE(
     "only the edit") {
     NameMapFixture x;
     const std::wstring longest(200, L'n');
-    RunMap(x, {Opened,
-               Press(VK_F2),
-               Do([] {
+    RunMap(x, {Opened, Press(VK_F2), Do([] {
                    Driver::Click(List(), POINT{5, 80});
                }),
-               Pause(300),
-               NotEditing,
-               SelectRow(1),
-               Selected(1),
-               Press(VK_F2),
-               Editing,
-               Do([] {
+               Pause(300), NotEditing, SelectRow(1), Selected(1), Press(VK_F2), Editing, Do([] {
                    CHECK(SendMessageW(Edit(), EM_GETLIMITTEXT, 0, 0) == 200);
                    SetWindowTextW(Edit(),
                                   std::wstring(201, L'x').c_str()); // past the limit, as a paste could
                }),
-               Press(VK_RETURN),
-               NotEditing,
-               Pause(100),
-               Shows(1, L"Webcam mic"),
-               Opened,
+               Press(VK_RETURN), NotEditing, Pause(100), Shows(1, L"Webcam mic"), Opened,
                Do([&] { CHECK(x.Stored(L"USB Audio") == L"Webcam mic"); }),
 
-               Press(VK_F2),
-               Editing,
-               Do([&] { SetWindowTextW(Edit(), longest.c_str()); }),
-               Press(VK_RETURN),
-               NotEditing,
-               Shows(1, longest),
-               Do([&] { CHECK(x.Stored(L"USB Audio") == longest); }),
+               Press(VK_F2), Editing, Do([&] { SetWindowTextW(Edit(), longest.c_str()); }), Press(VK_RETURN),
+               NotEditing, Shows(1, longest), Do([&] { CHECK(x.Stored(L"USB Audio") == longest); }),
 
-               Press(VK_F2),
-               Editing,
-               Do([] { Driver::Type(L"abc"); }),
-               EditHolds(L"abc"),
-               Press(VK_ESCAPE),
-               NotEditing,
-               Pause(300),
-               Opened,
-               Shows(1, longest),
+               Press(VK_F2), Editing, Do([] { Driver::Type(L"abc"); }), EditHolds(L"abc"), Press(VK_ESCAPE),
+               NotEditing, Pause(300), Opened, Shows(1, longest),
+
+               // A click on the selected name edits it as the list itself starts the edit.
+               SelectRow(0), Selected(0), Pause(GetDoubleClickTime() + 100),
+               Do([] { Driver::Click(List(), NameOf(0)); }), Editing, Do([] {
+                   CHECK(Driver::TextOf(Edit()).empty());
+                   CHECK(SendMessageW(Edit(), EM_GETLIMITTEXT, 0, 0) == CDeviceNameMapDlg::kClickEditLimit);
+               }),
+               Press(VK_ESCAPE), NotEditing, Shows(0, kPlaceholder),
 
                Do([&] {
                    const auto lock = x.f.app.userDialogs.Lock();
