@@ -1,5 +1,7 @@
 #include "framework/MessageMap.h"
 
+#include <cstring>
+
 namespace {
 
 bool InRange(UINT value, UINT first, UINT last) noexcept {
@@ -25,7 +27,10 @@ bool MessageEntry::Matches(UINT message, WPARAM wParam, LPARAM lParam) const noe
         return message == WM_COMMAND && lParam != 0 && HIWORD(wParam) == code && LOWORD(wParam) == first;
     case Kind::Notify: {
         if (message != WM_NOTIFY || lParam == 0) return false;
-        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        // Some notifications are byte-packed structures (a list's key press, say) and arrive at
+        // any address, so the header is copied out rather than read in place.
+        NMHDR header;
+        std::memcpy(&header, reinterpret_cast<const void*>(lParam), sizeof header);
         return header.code == code && header.idFrom == first;
     }
     }
