@@ -2,8 +2,10 @@
 #include "server/VXServerDlg.h"
 
 #include "app/shared/CompatibilityLayer.h"
+#include "app/shared/Help.h"
 #include "app/shared/NamedObjects.h"
 #include "app/shared/Process.h"
+#include "resources/vxserver/TrayIds.h"
 #include "resources/vxserver/VXServerIds.h"
 #include "server/ServerMessages.h"
 #include "server/VXServer.h"
@@ -26,6 +28,7 @@ CVXServerDlg::CVXServerDlg(CWnd* parent)
     : CDialog(IDD_VXSERVER_DIALOG, parent), app_(TheServerApp()),
       quitAllEvent_(CreateSharedEvent(SharedEvent::QuitAll)),
       uninstallExitAllEvent_(CreateSharedEvent(SharedEvent::UninstallExitAll)),
+      trayIconChangeEvent_(CreateSharedEvent(SharedEvent::TrayIconChange)),
       instanceUninstallEvent_(CreateSharedEvent(SharedEvent::InstanceUninstall)),
       serverStopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       aliveGate_(std::make_shared<ReleaseCheck::DialogAliveGate>()),
@@ -34,6 +37,9 @@ CVXServerDlg::CVXServerDlg(CWnd* parent)
       speakerIcon_(LoadSmallIcon(IDI_SPEAKER)),
       hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
     hotKey_.lastLaunch = GetTickCount() - kHotKeyLaunchLongAgoMs;
+    tray_.someMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_SOME_MUTED));
+    tray_.allMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_ALL_MUTED));
+    TrayIcon::DetectShell(tray_);
 }
 
 CVXServerDlg::~CVXServerDlg() = default;
@@ -43,9 +49,17 @@ const MessageMap& CVXServerDlg::GetMessageMap() const {
         route::Message<UM_QUIT_SERVER, &CVXServerDlg::OnQuitServer>,
         route::Message<UM_START_MAIN_PROGRAMS, &CVXServerDlg::OnStartMainPrograms>,
         route::Message<UM_NEW_RELEASE_FOUND, &CVXServerDlg::OnNewReleaseFound>,
+        route::Message<MM_MIXM_CONTROL_CHANGE, &CVXServerDlg::OnMixerControlChange>,
+        route::Message<UM_TRAY_NOTIFY, &CVXServerDlg::OnTrayNotify>,
+        route::Message<UM_UPDATE_TRAY_ICON, &CVXServerDlg::OnUpdateTrayIcon>,
+        route::Message<UM_CHECK_AUTOSTART, &CVXServerDlg::OnCheckAutoStart>,
+        route::Message<UM_MESSAGE_BOX_REQUEST, &CVXServerDlg::OnMessageBoxRequest>,
         route::Message<WM_HOTKEY, &CVXServerDlg::OnHotKey>,
+        route::Command<ID_TRAY_LAUNCH, &CVXServerDlg::OnLaunch>,
         route::Command<ID_TRAY_EXIT_ALL, &CVXServerDlg::OnExitAll>,
         route::Command<ID_TRAY_PROCEED, &CVXServerDlg::OnProceed>,
+        route::Command<ID_TRAY_SYSTEM_SOUND, &CVXServerDlg::OnSystemSound>,
+        route::Command<ID_TRAY_HELP, &CVXServerDlg::OnHelpCommand>,
         route::Message<WM_PAINT, &CVXServerDlg::OnPaint>,
         route::Message<WM_QUERYDRAGICON, &CVXServerDlg::OnQueryDragIcon>,
         route::Message<WM_DESTROY, &CVXServerDlg::OnDestroy>,
@@ -53,6 +67,11 @@ const MessageMap& CVXServerDlg::GetMessageMap() const {
         route::Message<WM_CLOSE, &CVXServerDlg::OnClose>,
         route::Message<WM_WINDOWPOSCHANGED, &CVXServerDlg::OnWindowPosChanged>,
         route::Message<WM_ENDSESSION, &CVXServerDlg::OnEndSession>,
+        route::Message<WM_DRAWITEM, &CVXServerDlg::OnDrawItem>,
+        route::Message<WM_MEASUREITEM, &CVXServerDlg::OnMeasureItem>,
+        route::Message<WM_MENUCHAR, &CVXServerDlg::OnMenuChar>,
+        route::Message<WM_HELP, &CVXServerDlg::OnHelpInfo>,
+        route::Message<WM_SHOWWINDOW, &CVXServerDlg::OnShowWindow>,
     };
     static const MessageMap map(entries, CDialog::GetMessageMap());
     return map;
@@ -62,7 +81,9 @@ BOOL CVXServerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
     SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
+    SetHelpFileNameFormat(IDS_HELP_FILE_FORMAT);
     OpenMixers();
+    UpdateTrayIcon();
     StartNewReleaseThread();
     StartEventWatchThread();
     PostMessageW(*this, UM_START_MAIN_PROGRAMS, GetRequestedStartCount(app_.StartOptions()), 0);
@@ -74,7 +95,13 @@ BOOL CVXServerDlg::OnInitDialog() {
 void CVXServerDlg::OpenMixers() {
     for (UINT device = 0; device < deviceCountAtStart_; ++device) {
         auto mixer = std::make_unique<Mixer::Handle>();
-        if (mixer->Open(device, *this)) mixers_.Append(std::move(mixer));
+        if (!mixer->Open(device, *this)) continue;
+        const HMIXER handle = mixer->Get();
+        mixers_.Append(std::move(mixer));
+        MIXERCAPSW caps{};
+        if (!Mixer::DeviceCaps(device, caps)) continue;
+        for (DWORD destination = 0; destination < caps.cDestinations; ++destination)
+            CollectMuteControls(handle, destination);
     }
 }
 
@@ -114,7 +141,9 @@ void CVXServerDlg::OnDestroy() {
     const MLock teardown = aliveGate_->BeginTeardown();
     Default();
     UnregisterSavedHotKey();
+    RemoveTrayIcon();
     mixers_.RemoveAll();
+    if (tray_.clickTimer) KillTimer(*this, IDT_TRAY_CLICK);
     if (devicePoll_.timer) StopDevicePoll();
     RemoveCompatibilityValues();
 }

@@ -2,8 +2,14 @@
 
 #include "server/VXServerDlg.h"
 
+namespace {
+// The shell broadcasts it when it starts again, having forgotten every icon.
+const UINT kTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+} // namespace
+
 const MessageMap& CVXServerMainWnd::GetMessageMap() const {
     static constexpr MessageEntry entries[] = {
+        route::Registered<&kTaskbarCreated, &CVXServerMainWnd::OnTaskbarCreated>,
         route::Message<WM_DEVICECHANGE, &CVXServerMainWnd::OnDeviceChange>,
     };
     static const MessageMap map(entries, CWnd::GetMessageMap());
@@ -13,4 +19,9 @@ const MessageMap& CVXServerMainWnd::GetMessageMap() const {
 BOOL CVXServerMainWnd::OnDeviceChange(UINT, DWORD_PTR) {
     if (dialog_) dialog_->NoteDeviceChange();
     return static_cast<BOOL>(Default());
+}
+
+LRESULT CVXServerMainWnd::OnTaskbarCreated(WPARAM, LPARAM) {
+    if (dialog_) dialog_->OnTaskbarCreated();
+    return 1;
 }

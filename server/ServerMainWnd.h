@@ -1,7 +1,8 @@
 #pragma once
 // CVXServerMainWnd: the server's hidden top-level window and the owner of its hidden dialog. It is
 // there for the broadcasts that only top-level windows receive: a change of the system's devices,
-// which may have changed the number of sound devices.
+// which may have changed the number of sound devices, and the restart of the shell, which has
+// forgotten the dialog's icon.
 #include "framework/Wnd.h"
 
 class CVXServerDlg;
@@ -16,6 +17,7 @@ protected:
 
 private:
     BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    LRESULT OnTaskbarCreated(WPARAM, LPARAM);
 
     CVXServerDlg* dialog_ = nullptr;
 };

@@ -63,6 +63,10 @@ void CVXServerDlg::OnTimer(UINT_PTR timer) {
         PollDeviceCount();
         return;
     }
+    if (timer == IDT_TRAY_CLICK) {
+        OnTrayClickTimer();
+        return;
+    }
     KillTimer(*this, timer);
 }
 

@@ -9,14 +9,26 @@
 
 // The thread owns duplicates of the events it waits on and knows the dialog only by its window, so
 // it never touches a closed event or a dialog object that has gone; the guard counts it from before
-// it starts until after its last step. A failed wait ends it.
+// it starts until after its last step. A change of the main program's tray-icon option wins over
+// the others when several events are set; a failed wait ends the thread.
 void CVXServerDlg::StartEventWatchThread() {
-    StartWorkerThread([window = GetSafeHwnd(), uninstall = DuplicateForThread(uninstallExitAllEvent_.Get()),
+    StartWorkerThread([window = GetSafeHwnd(),
+                       trayIconChange = DuplicateForThread(trayIconChangeEvent_.Get()),
+                       uninstall = DuplicateForThread(uninstallExitAllEvent_.Get()),
                        stop = DuplicateForThread(serverStopEvent_.Get())]() -> DWORD {
-        const HANDLE events[] = {uninstall.Get(), stop.Get()};
-        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0)
-            PostMessageW(window, ServerMessages::UM_QUIT_SERVER, 0, 0);
-        return 0;
+        const HANDLE events[] = {trayIconChange.Get(), uninstall.Get(), stop.Get()};
+        for (;;) {
+            switch (WaitForMultipleObjects(3, events, FALSE, INFINITE)) {
+            case WAIT_OBJECT_0:
+                PostMessageW(window, ServerMessages::UM_UPDATE_TRAY_ICON, 0, 0);
+                break;
+            case WAIT_OBJECT_0 + 1:
+                PostMessageW(window, ServerMessages::UM_QUIT_SERVER, 0, 0);
+                return 0;
+            default:
+                return 0;
+            }
+        }
     });
 }
 

@@ -8,11 +8,15 @@
 //
 // Each concern has a file of its own: Lifecycle.cpp (construction, initialisation, staying
 // hidden, teardown), Shutdown.cpp (the ways to end, Exit All, the device poll), Threads.cpp (the
-// event watcher and the release check), Launch.cpp (starting the main program) and HotKey.cpp.
+// event watcher and the release check), Launch.cpp (starting the main program), HotKey.cpp,
+// MuteWatch.cpp and TrayIcon.cpp (the speakers' mute switches and the icon in the notification
+// area), TrayMenu.cpp (the icon's menu, its commands and help) and AutoStart.cpp (the
+// start-with-Windows entry).
 #include <windows.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/shared/CommandLine.h"
 #include "framework/Dialog.h"
@@ -23,6 +27,7 @@
 #include "mixer/Mixer.h"
 #include "server/LaunchCommand.h"
 #include "server/ReleaseCheck.h"
+#include "server/TrayIcon.h"
 
 class CVXServerApp;
 
@@ -41,6 +46,8 @@ public:
     // The owner window's report of a device change of the system: from now on the number of sound
     // devices is watched for a while.
     void NoteDeviceChange();
+    // The shell was restarted and has forgotten the icon: it is given anew.
+    void OnTaskbarCreated();
 
 protected:
     const MessageMap& GetMessageMap() const override;
@@ -91,6 +98,42 @@ private:
     void ShowNewRelease(const ReleaseCheck::VersionAndChanges& release,
                         const MStringEx<wchar_t>& downloadPage);
 
+    // ---- MuteWatch.cpp
+    void CollectMuteControls(HMIXER mixer, DWORD destination);
+    void CollectLineControls(HMIXER mixer, DWORD lineId);
+    LRESULT OnMixerControlChange(WPARAM mixer, LPARAM controlId);
+
+    // ---- TrayIcon.cpp
+    NOTIFYICONDATAW TrayIconRecord(HICON icon, const MStringEx<wchar_t>& tip) const;
+    HICON TrayIconPicture(UINT id) const;
+    // Shows the icon, or hides it, as the settings say.
+    void UpdateTrayIcon();
+    // True when the shell holds the icon afterwards.
+    bool RefreshTrayIcon();
+    void RemoveTrayIcon();
+    LRESULT OnUpdateTrayIcon(WPARAM, LPARAM);
+    LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
+    void OnTrayClickTimer();
+
+    // ---- TrayMenu.cpp
+    void ShowTrayMenu();
+    void OnLaunch();
+    void OnSystemSound();
+    void OnHelpCommand();
+    void OnDrawItem(int controlId, DRAWITEMSTRUCT& item);
+    void OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item);
+    LRESULT OnMenuChar(UINT character, UINT menuType, HMENU menu);
+    BOOL OnHelpInfo(HELPINFO& help);
+    // The help file at a topic (a string id of its page, or -1 for its start page); true when the
+    // help window exists afterwards.
+    bool ShowHelp(int topicString);
+    void TitleHelpWindow(HWND window);
+    LRESULT OnMessageBoxRequest(WPARAM text, LPARAM flags);
+
+    // ---- AutoStart.cpp
+    void OnShowWindow(BOOL show, UINT status);
+    LRESULT OnCheckAutoStart(WPARAM, LPARAM);
+
     // ---- Launch.cpp
     void LaunchMainProgram(const LaunchOptions& options,
                            const std::optional<CommandLine::Option>& extra = std::nullopt);
@@ -105,6 +148,8 @@ private:
     CVXServerApp& app_;
     MHandle quitAllEvent_;
     MHandle uninstallExitAllEvent_;
+    // Set by a main program whose tray-icon option changed.
+    MHandle trayIconChangeEvent_;
     // Held open while the dialog exists: it tells an uninstaller that an instance runs.
     MHandle instanceUninstallEvent_;
     // Set when the dialog ends; the worker threads end with it.
@@ -121,7 +166,12 @@ private:
     // Once set, requests to start a main program only beep.
     bool shuttingDown_ = false;
     HotKeyState hotKey_;
+    // The icon of the dialog, and of the notification area while no watched mute switch is on.
     MIcon speakerIcon_;
+    std::vector<TrayIcon::MuteSwitch> muteSwitches_;
+    TrayIcon::State tray_;
+    HWND helpWindow_ = nullptr;
+    bool autoStartCheckPosted_ = false;
     // Taken while the hot key launches, so that a press handled meanwhile is dropped.
     MHandle hotKeyLaunchSemaphore_;
 };

@@ -75,6 +75,11 @@ BOOL CALLBACK MatchHiddenDialog(HWND window, LPARAM parameter) {
 void RemoveLeftovers() {
     const RegistryKey settings = RegistryKey::Create(HKEY_CURRENT_USER, kSettingsKey, KEY_ALL_ACCESS);
     settings.DeleteValue(L"HKDD");
+    settings.DeleteValue(L"VX");
+    settings.DeleteValue(L"VXSWSSQA");
+    const RegistryKey run = RegistryKey::Create(HKEY_CURRENT_USER, kRunKey, KEY_ALL_ACCESS);
+    run.DeleteValue(kRunValue);
+    run.DeleteValue(kLegacyRunValue);
     RemoveCompatibilityLayer(InstallFolder() + L"VXServer.exe");
     RemoveCompatibilityLayer(InstallFolder() + L"Volarix.exe");
 }

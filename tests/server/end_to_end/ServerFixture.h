@@ -85,6 +85,10 @@ MessageBoxSeen WaitForServerMessage();
 // The server's settings key and its hot-key value.
 constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
 void StoreHotKeySettings(DWORD bits);
+// The start-with-Windows entry, the older version's, and where they live.
+constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const wchar_t* kRunValue = L"Volarix 4 - {03CA7E57-01E1-4978-BC0A-A39982E37DDA}";
+constexpr const wchar_t* kLegacyRunValue = L"Volarix 4";
 
 // The processes of an executable name, each with its parent.
 struct ProcessEntry {
@@ -122,8 +126,9 @@ private:
     std::optional<std::wstring> server_;
 };
 
-// What every test needs: a freshly loaded card, a fresh installation, no hot key and no stored
-// compatibility values, and web traffic kept on loopback; at the end nothing of it keeps running.
+// What every test needs: a freshly loaded card, a fresh installation, no hot key, settings, Run
+// entries or stored compatibility values, and web traffic kept on loopback; at the end nothing of it keeps
+// running.
 struct ServerFixture {
     ServerFixture();
     ~ServerFixture();
