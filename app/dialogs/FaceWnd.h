@@ -20,7 +20,7 @@ class CFaceWnd final : public CWnd {
 public:
     // `icon` points to the application's main icon, which the window class takes when it is
     // registered.
-    explicit CFaceWnd(const HICON* icon) noexcept : icon_(icon) {}
+    explicit CFaceWnd(const HICON* icon) : icon_(icon) {}
 
     // Takes a picture of `target` and shows it in the target's place; a snapshot window that
     // still stands is replaced.

@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-CInfoHelpWnd::CInfoHelpWnd(int leftMargin, int topMargin, int rightMargin, int bottomMargin) noexcept
+CInfoHelpWnd::CInfoHelpWnd(int leftMargin, int topMargin, int rightMargin, int bottomMargin)
     : CDialog(IDD_INFO_POPUP), margins_{leftMargin, topMargin, rightMargin, bottomMargin} {}
 
 const MessageMap& CInfoHelpWnd::GetMessageMap() const {

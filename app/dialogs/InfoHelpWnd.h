@@ -27,7 +27,7 @@ public:
     static constexpr UINT_PTR kHideTimerId = 103;
 
     // The margins are pixels between the frame and the text.
-    CInfoHelpWnd(int leftMargin, int topMargin, int rightMargin, int bottomMargin) noexcept;
+    CInfoHelpWnd(int leftMargin, int topMargin, int rightMargin, int bottomMargin);
 
     // Adds the WS_BORDER and WS_DLGFRAME bits of `frameStyle` to the window and measures what the
     // frame adds to the client area. When `heightIncrease` and `weight` are both non-zero the
