@@ -200,6 +200,7 @@ void CUseAdvancedNote::PlaceIconBesideText() {
 
 void CUseAdvancedNote::OnDrawItem(int controlId, DRAWITEMSTRUCT& item) {
     if (controlId == IDC_NOTE_ICON) {
+        // The icon's edges blend with what lies under them, so that is made the dialog's face.
         FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
         DrawIcon(item.hDC, 0, 0, systemIcon_);
     } else if (controlId == IDC_NOTE_TEXT) {
@@ -215,7 +216,7 @@ void CUseAdvancedNote::OnDrawItem(int controlId, DRAWITEMSTRUCT& item) {
 // The first drawing only measures: the note then takes the height its text needs and draws
 // again.
 void CUseAdvancedNote::LayOutText(const DRAWITEMSTRUCT& item) {
-    const int width = item.rcItem.right - item.rcItem.left;
+    const int width = Width(item.rcItem);
     const ScopedSelection font(item.hDC, reinterpret_cast<HFONT>(SendMessageW(textArea_, WM_GETFONT, 0, 0)));
     const auto measure = [dc = item.hDC](std::wstring_view piece) {
         RECT rect{};
