@@ -1,0 +1,260 @@
+#include "tests/end_to_end/MainProgramRun.h"
+
+#include <stdexcept>
+
+#include "tests/end_to_end/MessageBoxes.h"
+#include "tools/simcard/SimCardApi.h"
+
+namespace {
+
+constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
+constexpr int kIndicatorId = 1217;
+
+std::wstring UserName() {
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    GetUserNameW(name, &length);
+    return name;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+// The main window is the top-level window of the process with the device list.
+BOOL CALLBACK MatchMainWindow(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !GetDlgItem(window, 1003)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+void Send(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT Mouse(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = x;
+    input.mi.dy = y;
+    input.mi.mouseData = data;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+INPUT Key(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+// An absolute move to a screen point, in the 0..65535 units of the primary screen.
+INPUT MoveTo(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (screen.x * 65535 + width / 2) / (width - 1),
+                 (screen.y * 65535 + height / 2) / (height - 1));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+StoredSettings::StoredSettings() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+StoredSettings::~StoredSettings() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
+void StoredSettings::SetDword(const wchar_t* name, DWORD value) const {
+    HKEY key{};
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("could not open the settings key");
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+InstalledCard::InstalledCard() : module_(LoadLibraryW(Installation::Path(L"winmm.dll").c_str())) {
+    if (!module_ || !GetProcAddress(module_, "SimCardLoadCard"))
+        throw std::runtime_error("the installation holds no simulated sound card");
+    Get<decltype(&SimCardLoadCard)>("SimCardLoadCard")(nullptr, nullptr, 0);
+}
+
+InstalledCard::~InstalledCard() {
+    FreeLibrary(module_);
+}
+
+template <class Function>
+Function InstalledCard::Get(const char* name) const {
+    const auto function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+    if (!function) throw std::runtime_error(std::string("the simulated sound card lacks ") + name);
+    return function;
+}
+
+void InstalledCard::AddDevice(const std::wstring& description) const {
+    if (Get<decltype(&SimCardAddDevice)>("SimCardAddDevice")(description.c_str()) == SIMCARD_NONE)
+        throw std::runtime_error("the simulated sound card refused the device");
+}
+
+void InstalledCard::RemoveEveryDevice() const {
+    const auto remove = Get<decltype(&SimCardRemoveDevice)>("SimCardRemoveDevice");
+    while (remove(0)) {
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MainProgramRun::MainProgramRun()
+    : installation_({}),
+      server_(CreateMutexW(
+          nullptr, TRUE,
+          (L"VX4Server{CECC3B3C-F93F-42F8-9326-B3EA51104A2F}SingleInstance" + UserName()).c_str())) {
+    LeaveInputAlone();
+}
+
+MainProgramRun::~MainProgramRun() {
+    if (!process_.IsValid()) return;
+    if (window_ && !WaitForEnd(0)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (!WaitForEnd(10000)) TerminateProcess(process_.Get(), 1);
+    WaitForEnd(10000);
+    LeaveInputAlone();
+}
+
+void MainProgramRun::Start(const std::wstring& options) {
+    const std::wstring program = Installation::Path(L"Volarix.exe");
+    std::wstring line = L"\"" + program + L"\"" + options;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        Installation::Folder().c_str(), &startup, &started))
+        throw std::runtime_error("the main program did not start");
+    CloseHandle(started.hThread);
+    process_ = MHandle(started.hProcess);
+    id_ = started.dwProcessId;
+}
+
+bool MainProgramRun::WaitForEnd(DWORD timeoutMs) const {
+    return WaitForSingleObject(process_.Get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+HWND MainProgramRun::WaitForWindow(DWORD timeoutMs) {
+    WindowSearch search{id_, nullptr};
+    WaitUntil(
+        [&] {
+            EnumWindows(&MatchMainWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found && IsWindowVisible(search.found);
+        },
+        timeoutMs);
+    window_ = search.found && IsWindowVisible(search.found) ? search.found : nullptr;
+    if (!window_) return nullptr;
+    // The window's start-up is over once it handles a sent message.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result);
+    return window_;
+}
+
+DWORD MainProgramRun::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.Get(), &code);
+    return code;
+}
+
+BYTE MainProgramRun::Opacity() const {
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    COLORREF key = 0;
+    if (!GetLayeredWindowAttributes(window_, &key, &alpha, &flags) || !(flags & LWA_ALPHA)) return 255;
+    return alpha;
+}
+
+LONG_PTR MainProgramRun::IndicatorValue() const {
+    return GetWindowLongPtrW(Control(kIndicatorId), GWLP_USERDATA);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+POINT ScreenPoint(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    return client;
+}
+
+// Left of the bottom row, below the device pane.
+POINT BackgroundPoint(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return ScreenPoint(window, {client.left + 3, client.bottom - 4});
+}
+
+POINT AwayPoint() {
+    return {GetSystemMetrics(SM_CXSCREEN) - 40, GetSystemMetrics(SM_CYSCREEN) / 2};
+}
+
+void MoveMouseTo(POINT screen) {
+    Send({MoveTo(screen)});
+}
+
+void ClickAt(POINT screen) {
+    Send({MoveTo(screen), Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+}
+
+void TurnWheelAt(POINT screen) {
+    Send({MoveTo(screen), Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA))});
+}
+
+void PressKey(WORD key) {
+    Send({Key(key, 0), Key(key, KEYEVENTF_KEYUP)});
+}
+
+namespace {
+
+// The display's keyboard, driven by its own tool, which runs beside the Windows programs.
+void OnDisplayKeyboard(const wchar_t* action) {
+    std::wstring line = std::wstring(L"xdotool ") + action + L" Control_L";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(L"Z:\\usr\\bin\\xdotool", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        throw std::runtime_error("the display's keyboard tool is missing");
+    WaitForSingleObject(started.hProcess, 10000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+}
+
+bool IsControlDown() {
+    return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+} // namespace
+
+void HoldControl() {
+    OnDisplayKeyboard(L"keydown");
+    if (!WaitUntil(IsControlDown, 5000)) throw std::runtime_error("Ctrl did not go down");
+}
+
+void ReleaseControl() {
+    OnDisplayKeyboard(L"keyup");
+    if (!WaitUntil([] { return !IsControlDown(); }, 5000)) throw std::runtime_error("Ctrl did not come up");
+}
+
+void PauseAsAUserDoes() {
+    constexpr DWORD kHandPauseMs = 100;
+    Sleep(kHandPauseMs);
+}
+
+void LeaveInputAlone() {
+    if (IsControlDown()) ReleaseControl();
+    MoveMouseTo(AwayPoint());
+}
