@@ -185,6 +185,9 @@ BOOL CVolarixDlg::OnInitDialog() {
     BecomeLayered();
     TheVolarixApp().RestartAutoExitCountdown();
     NudgeLastInput();
+    StartTimers();
+    inputHooks.Install();
+    StartQuitWatcher();
     return TRUE;
 }
 
@@ -504,6 +507,17 @@ void CVolarixDlg::SetUpForDevices() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     captionStyleSwitching = false;
     ShowDeviceAtStart(device, start.flags.Line());
+    if (IsAgileMode(app.operationMode)) {
+        SetCheck(controls.onTop, true);
+        ApplyOnTop();
+        SetCheck(controls.taskbar, false);
+        OnTaskbarClicked();
+        EnableWindow(controls.onTop, FALSE);
+        EnableWindow(controls.taskbar, FALSE);
+    } else {
+        OnTaskbarClicked();
+        ApplyOnTop();
+    }
     SelectAutoExitIndicator();
 }
 
@@ -550,7 +564,7 @@ void CVolarixDlg::RestoreDeviceOptions(CAudioDevice& device, DeviceFlags flags) 
 void CVolarixDlg::ShowDeviceAtStart(CAudioDevice& device, unsigned line) {
     device.FillLineCombo(controls.lineCombo);
     device.SelectLine(line);
-    LayoutDeviceArea(device, DefaultWindowRect(device));
+    LayoutDeviceArea(device, RestoreWindowPlacement(device, true));
     device.ShowAll(SW_SHOW);
     device.ShowLinesForView();
     const MStringEx<wchar_t> title = TitleForView(static_cast<unsigned>(currentDevice));
@@ -714,11 +728,13 @@ void CVolarixDlg::FillDeviceCombo() {
 // The window's end
 
 void CVolarixDlg::OnClose() {
+    SaveClosingPlacement();
     Shutdown();
 }
 
 void CVolarixDlg::Shutdown() {
     SendMessageW(*this, WM_CANCELMODE, 0, 0);
+    CloseUserDialogs();
     SetEvent(events.dialogEnded.Get());
     EndDialog(1);
 }

@@ -217,7 +217,9 @@ void CVolarixDlg::Relayout() {
         const RECT pane = ChildRect(*device);
         MoveWindow(*device, pane.left, client.top + view.topExtra, pane.right - pane.left,
                    client.bottom - view.bottomExtra - (client.top + view.topExtra), FALSE);
+        RecordHeightAndPlacement(*device);
     }
+    CancelRepaintTimer();
     PlaceBottomRowAt(client);
     InvalidateRect(*this, nullptr, TRUE);
 }
