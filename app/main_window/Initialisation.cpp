@@ -245,6 +245,8 @@ void CVolarixDlg::CreateHoverPopups() {
     for (const auto& made : popups)
         if (made.popup.Create(IDD_INFO_POPUP, this))
             made.popup.SetupFonts(made.frame, made.taller, made.weight);
+    // A note opened while the menu's popup shows stacks under it.
+    CUseAdvancedNote::SetMenuInfoPopup(hoverPopups.menuInfo.GetSafeHwnd());
 }
 
 void CVolarixDlg::BindControls() {
@@ -666,6 +668,7 @@ LRESULT CVolarixDlg::OnLineSelected(WPARAM line, LPARAM) {
 
 void CVolarixDlg::OnDestroy() {
     Default();
+    CUseAdvancedNote::SetMenuInfoPopup(nullptr);
     CVolarixApp& app = TheVolarixApp();
     app.stopAutoExitBox = nullptr;
     app.autoExitIndicator = nullptr;

@@ -380,6 +380,9 @@ void CVolarixDlg::HideBehindSnapshot() {
 void CVolarixDlg::ShowAgain() {
     ShowWindow(*this, SW_SHOW);
     CFaceWnd& face = FaceWindow();
-    if (face.GetSafeHwnd()) face.DestroyWindow();
+    if (face.GetSafeHwnd()) {
+        face.ClearTarget();
+        face.DestroyWindow();
+    }
     SetZOrder(*this, IsChecked(controls.onTop) ? HWND_TOPMOST : HWND_NOTOPMOST);
 }
