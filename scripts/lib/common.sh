@@ -165,13 +165,15 @@ vx_setup_prefix() {
     fi
 }
 
-# The server checks for a release on the maker's web host. In this prefix every web request goes
-# to a proxy on loopback where nothing listens, so neither tests nor scripts/run reach the network;
-# tests that serve a release description set their own loopback proxy.
+# The server checks for a release on the maker's web host. In this prefix every web request for
+# another machine goes to a proxy on loopback where nothing listens, so neither tests nor
+# scripts/run reach the network; loopback itself is reached directly, and tests that serve a
+# release description under the maker's name set their own loopback proxy.
 keep_web_traffic_local() {
     local key='HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings'
     wine_reg "$key" /v ProxyEnable /t REG_DWORD /d 1
     wine_reg "$key" /v ProxyServer /d 127.0.0.1:1
+    wine_reg "$key" /v ProxyOverride /d '127.0.0.1;localhost'
 }
 
 # Everything that running a program under Wine needs: packages, runtime, display, prefix.
