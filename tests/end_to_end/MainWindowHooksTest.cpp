@@ -29,6 +29,32 @@ bool IsBack(const MainProgramRun& run) {
 // Long enough for a fade-out of 180 ms to have run several times over.
 constexpr DWORD kStaysMs = 1000;
 
+constexpr int kArrangeButton = 1025; // of a device's first line
+
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchVisibleControl(HWND child, LPARAM context) {
+    auto& search = *reinterpret_cast<ControlSearch*>(context);
+    if (GetDlgCtrlID(child) != search.id || !IsWindowVisible(child)) return TRUE;
+    search.found = child;
+    return FALSE;
+}
+
+// The first visible control of that id at any depth below the window.
+HWND FindDescendant(HWND root, int id) {
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(root, &MatchVisibleControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsMenuOpen() {
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+}
+
 } // namespace
 
 TEST_CASE("in Agile mode the window fades away under the pointer unless Ctrl is held") {
@@ -89,4 +115,25 @@ TEST_CASE("with auto-exit the window never moves away, whatever its operation mo
     MoveMouseTo(CentreOf(window));
     MoveMouseTo(BackgroundPoint(window));
     CHECK_FALSE(WaitUntil([&] { return run.Opacity() < 255 || !run.IsVisible(); }, kStaysMs));
+}
+
+TEST_CASE(
+    "while a menu is open the countdown stays stopped, whatever keys it gets; closed, it starts again") {
+    const StoredSettings settings;
+    MainProgramRun run;
+    run.Start(L" \"*/E:Auto*\"\"*/D:9*\"");
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    const HWND arrange = FindDescendant(window, kArrangeButton);
+    REQUIRE(arrange);
+    REQUIRE(WaitUntil([&] { return run.IndicatorValue() > 0; }));
+    ClickAt(CentreOf(arrange));
+    REQUIRE(WaitUntil(IsMenuOpen));
+    CHECK(WaitUntil([&] { return run.IndicatorValue() == 0; }));
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    CHECK_FALSE(WaitUntil([&] { return run.IndicatorValue() > 0; }, kStaysMs));
+    PressKey(VK_ESCAPE);
+    CHECK(WaitUntil([] { return !IsMenuOpen(); }));
+    CHECK(WaitUntil([&] { return run.IndicatorValue() > 0; }));
 }
