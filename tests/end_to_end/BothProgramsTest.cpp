@@ -1,5 +1,7 @@
-// The two shipped programs together, installed as a user installs them: the main program started
-// alone brings up the server, which opens the window; a card that the window cannot show ends the
+// The two shipped programs together, installed as a user installs them and driven with real input:
+// the main program started alone brings up the server, which opens the window; the server's hot
+// key opens it at the pointer in auto-exit mode; a change in the number of devices restarts both
+// programs and an uninstaller's request ends both; a card that the window cannot show ends the
 // start with the reason.
 #include <doctest/doctest.h>
 
@@ -11,16 +13,24 @@
 #include <stdexcept>
 
 #include "library/Handle.h"
+#include "resources/volarix/mixer/FaderRowIds.h"
 #include "tests/end_to_end/Installation.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
+#include "tools/simcard/SimCardApi.h"
 
 namespace {
 
 constexpr int kDeviceCombo = 1003;
+constexpr int kIndicator = 1217;
+constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
 constexpr const wchar_t* kUninstallEvent = L"Volarix4{08D2C23D-0ACD-494A-812F-1A424EAA36D8}UninstallExitAll";
 
 const std::vector<std::wstring> kBuiltInDevices = {L"Onboard HD Audio", L"USB Audio Headset"};
+
+const wchar_t* const kThirdDevice = L"device \"USB Speaker\"\n"
+                                    L"  destination out \"Speakers\" type=speakers\n"
+                                    L"    volume = 40000\n";
 
 std::vector<DWORD> ProcessesOf(const wchar_t* exeName) {
     std::vector<DWORD> found;
@@ -31,6 +41,11 @@ std::vector<DWORD> ProcessesOf(const wchar_t* exeName) {
          more = Process32NextW(snapshot.Get(), &entry))
         if (lstrcmpiW(entry.szExeFile, exeName) == 0) found.push_back(entry.th32ProcessID);
     return found;
+}
+
+bool Runs(DWORD processId) {
+    const MHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    return process.IsValid() && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // A shown main window, of any instance.
@@ -78,6 +93,78 @@ std::vector<std::wstring> ComboItems(HWND combo) {
     return items;
 }
 
+RECT RectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+POINT CentreOf(HWND window) {
+    const RECT rect = RectOf(window);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+BYTE OpacityOf(HWND window) {
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    COLORREF key = 0;
+    if (!GetLayeredWindowAttributes(window, &key, &alpha, &flags) || !(flags & LWA_ALPHA)) return 255;
+    return alpha;
+}
+
+// The auto-exit indicator's value in per cent.
+LONG_PTR IndicatorOf(HWND window) {
+    return GetWindowLongPtrW(GetDlgItem(window, kIndicator), GWLP_USERDATA);
+}
+
+// Keys pressed together and let go in reverse order, as a hand gives a hot key.
+void PressTogether(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *key;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The volume bar of the topmost row: that of the first destination.
+BOOL CALLBACK FindTopBar(HWND child, LPARAM context) {
+    auto& top = *reinterpret_cast<HWND*>(context);
+    if (GetDlgCtrlID(child) == IDC_ROW_VOLUME && IsWindowVisible(child) &&
+        (!top || RectOf(child).top < RectOf(top).top))
+        top = child;
+    return TRUE;
+}
+
+HWND TopVolumeBar(HWND mainWindow) {
+    HWND top{};
+    EnumChildWindows(mainWindow, &FindTopBar, reinterpret_cast<LPARAM>(&top));
+    return top;
+}
+
+// The first value of a control of the installation's card, which this program has loaded.
+DWORD CardValue(UINT device, const wchar_t* line, const wchar_t* control) {
+    const HMODULE card = GetModuleHandleW(Installation::Path(L"winmm.dll").c_str());
+    const auto find = reinterpret_cast<decltype(&SimCardFindControl)>(
+        reinterpret_cast<void*>(GetProcAddress(card, "SimCardFindControl")));
+    const auto get = reinterpret_cast<decltype(&SimCardGetValues)>(
+        reinterpret_cast<void*>(GetProcAddress(card, "SimCardGetValues")));
+    if (!find || !get) throw std::runtime_error("the installed card is not loaded");
+    DWORD values[SIMCARD_MAX_VALUES] = {};
+    if (!get(device, find(device, line, control), values, SIMCARD_MAX_VALUES))
+        throw std::runtime_error("the card has no such control");
+    return values[0];
+}
+
 // At the end of a test no program of the installation runs: an uninstaller's request ends them.
 class EveryProgramEnds {
 public:
@@ -98,6 +185,8 @@ public:
     EveryProgramEnds(const EveryProgramEnds&) = delete;
     EveryProgramEnds& operator=(const EveryProgramEnds&) = delete;
 
+    HANDLE Event() const { return uninstall_.Get(); }
+
 private:
     MHandle uninstall_;
 };
@@ -111,6 +200,14 @@ struct BothPrograms {
     const InstalledCard card;
     const EveryProgramEnds ends;
 };
+
+// Starts the main program as a user does, with no server running; it starts the server, which
+// opens the window. The window, once shown.
+MainWindow StartAlone() {
+    const Program volarix(Installation::Path(L"Volarix.exe"));
+    if (!volarix.Started() || !volarix.WaitForEnd()) return {};
+    return WaitForOneMainWindow();
+}
 
 } // namespace
 
@@ -149,4 +246,85 @@ TEST_CASE("a device without lines ends the start with the reason") {
     CHECK(text.find(L"Initialize Audio Device Window") != std::wstring::npos);
     Dismiss(box);
     CHECK(run.WaitForEnd());
+}
+
+TEST_CASE("the stored hot key opens the window at the pointer; the wheel changes the card and restarts the "
+          "countdown, and the window fades and ends") {
+    const BothPrograms both;
+    // Ctrl+Alt+K, at the pointer, closing after 2 seconds.
+    constexpr DWORD kHotKey = 0x80000000 | 0x40000000 | 0x10000000 | 0x08000000 | (2 << 8) | 'K';
+    HKEY key{};
+    REQUIRE(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS);
+    RegSetValueExW(key, L"HKDD", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&kHotKey), sizeof kHotKey);
+    RegCloseKey(key);
+
+    const MainWindow first = StartAlone();
+    REQUIRE(first);
+    PostMessageW(first.window, WM_CLOSE, 0, 0);
+    REQUIRE(WaitUntil([&] { return !Runs(first.processId); }));
+
+    const POINT pointer{160, 120};
+    MoveMouseTo(pointer);
+    REQUIRE(WaitUntil([&] {
+        POINT at{};
+        GetCursorPos(&at);
+        return at.x == pointer.x && at.y == pointer.y;
+    }));
+    PressTogether({VK_CONTROL, VK_MENU, 'K'});
+    const MainWindow opened = WaitForOneMainWindow();
+    REQUIRE(opened);
+    CHECK(opened.processId != first.processId);
+    const RECT frame = RectOf(opened.window);
+    CHECK(frame.left == pointer.x);
+    CHECK(frame.top == pointer.y);
+
+    const HWND bar = TopVolumeBar(opened.window);
+    REQUIRE(bar);
+    const DWORD before = CardValue(0, L"master", L"volume");
+    // The wheel goes to the window with the focus: into the row first.
+    ClickAt(CentreOf(GetDlgItem(GetParent(bar), IDC_ROW_VALUE)));
+    REQUIRE(WaitUntil([&] { return IndicatorOf(opened.window) >= 40; }));
+    TurnWheelAt(CentreOf(bar));
+    CHECK(WaitUntil([&] { return CardValue(0, L"master", L"volume") < before; }, 5000));
+    CHECK(WaitUntil([&] { return IndicatorOf(opened.window) < 40; }, 5000));
+
+    MoveMouseTo(AwayPoint());
+    CHECK(WaitUntil([&] { return !IsWindow(opened.window) || OpacityOf(opened.window) < 255; }));
+    CHECK(WaitUntil([&] { return !Runs(opened.processId); }));
+    CHECK(ProcessesOf(L"VXServer.exe").size() == 1);
+}
+
+TEST_CASE("a change in the number of devices restarts the server, and with it the main program") {
+    const BothPrograms both;
+    const MainWindow before = StartAlone();
+    REQUIRE(before);
+    const std::vector<DWORD> server = ProcessesOf(L"VXServer.exe");
+    REQUIRE(server.size() == 1);
+
+    both.card.AddDevice(kThirdDevice);
+    // The server waits up to 20 seconds for the main programs to hear Exit All.
+    CHECK(WaitUntil([&] { return !Runs(server[0]) && !Runs(before.processId); }, 45000));
+    const MainWindow after = WaitForOneMainWindow();
+    REQUIRE(after);
+    CHECK(after.processId != before.processId);
+    const std::vector<DWORD> restarted = ProcessesOf(L"VXServer.exe");
+    REQUIRE(restarted.size() == 1);
+    CHECK(restarted[0] != server[0]);
+    std::vector<std::wstring> devices = kBuiltInDevices;
+    devices.push_back(L"USB Speaker");
+    CHECK(ComboItems(GetDlgItem(after.window, kDeviceCombo)) == devices);
+}
+
+TEST_CASE("an uninstaller's request ends the server and the main program") {
+    const BothPrograms both;
+    const MainWindow shown = StartAlone();
+    REQUIRE(shown);
+    const std::vector<DWORD> server = ProcessesOf(L"VXServer.exe");
+    REQUIRE(server.size() == 1);
+    SetEvent(both.ends.Event());
+    CHECK(WaitUntil([&] { return !Runs(server[0]) && !Runs(shown.processId); }));
+    // Nothing starts again.
+    CHECK_FALSE(WaitUntil([] { return !ProcessesOf(L"VXServer.exe").empty(); }, 1000));
+    ResetEvent(both.ends.Event());
 }
