@@ -129,8 +129,10 @@ TEST_CASE("Fixed-Fade fades the idle window out; input during the fade makes it 
     CHECK(run.IsVisible());
 
     // Left alone again, it fades away completely and waits opaque, hidden, for the next input.
+    // The tick that ends the fade hides the window and then makes it opaque again.
     CHECK(WaitUntil([&] { return !run.IsVisible(); }));
-    CHECK(run.Opacity() == 255);
+    CHECK(WaitUntil([&] { return run.Opacity() == 255; }));
+    CHECK_FALSE(run.IsVisible());
     PressKey(VK_SHIFT);
     CHECK(WaitUntil([&] { return run.IsVisible(); }));
 }

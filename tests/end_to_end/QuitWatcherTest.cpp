@@ -1,0 +1,102 @@
+// How the shipped main program ends when others ask it to: the server's Exit
+// All and the uninstaller's request, also while one of its notes is open, and
+// what it leaves stored.
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "library/Handle.h"
+#include "tests/app/WideText.h"
+#include "tests/end_to_end/MainProgramRun.h"
+#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/end_to_end/WindowWatch.h"
+
+namespace {
+
+constexpr DWORD kWithoutNotes = 0x18000000;
+constexpr int kTitleBarBox = 1010;
+constexpr int kNoteOkButton = 1054;
+
+std::wstring UserName() {
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    GetUserNameW(name, &length);
+    return name;
+}
+
+std::uint32_t Handle(HWND window) {
+    return static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(window));
+}
+
+// A request to end every main program, set for the life of the object.
+class EndRequest {
+public:
+    explicit EndRequest(const std::wstring& name) : event_(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {
+        SetEvent(event_.Get());
+    }
+    ~EndRequest() { ResetEvent(event_.Get()); }
+    EndRequest(const EndRequest&) = delete;
+    EndRequest& operator=(const EndRequest&) = delete;
+
+private:
+    MHandle event_;
+};
+
+const struct {
+    const char* who;
+    std::wstring event;
+} kRequests[] = {
+    {"Exit All", L"VX4{2303CF2A-C198-4331-A89F-F7A31D6C9297}QuitAllVX" + UserName()},
+    {"the uninstaller", L"Volarix4{08D2C23D-0ACD-494A-812F-1A424EAA36D8}UninstallExitAll"},
+};
+
+} // namespace
+
+TEST_CASE("Exit All and the uninstaller's request each end the window, which "
+          "leaves its handle stored") {
+    for (const auto& request : kRequests) {
+        CAPTURE(request.who);
+        const StoredSettings settings;
+        settings.SetDword(L"VX", kWithoutNotes);
+        MainProgramRun run;
+        run.Start();
+        const HWND window = run.WaitForWindow();
+        REQUIRE(window);
+        const EndRequest ending(request.event);
+        CHECK(run.WaitForEnd());
+        // It did not close through its close box, so a later instance would still
+        // look for it.
+        CHECK(ReadLastWindow() == Handle(window));
+    }
+}
+
+TEST_CASE("a request to end closes an open note first, then the window") {
+    const StoredSettings settings;
+    MainProgramRun run;
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    // Switching the title bar off explains itself in a note, which waits for the
+    // user.
+    PostMessageW(GetDlgItem(window, kTitleBarBox), BM_CLICK, 0, 0);
+    REQUIRE(WaitUntil([&] { return ShownWindowWith(process, kNoteOkButton) != nullptr; }));
+
+    const EndRequest ending(kRequests[0].event);
+    CHECK(run.WaitForEnd());
+}
+
+TEST_CASE("a window closed by its user ends its watcher with it: the program "
+          "does not wait for it") {
+    const StoredSettings settings;
+    MainProgramRun run;
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    // At its end the program gives a worker that still runs 20 seconds.
+    CHECK(run.WaitForEnd(10000));
+    CHECK(ReadLastWindow() == 0u);
+}

@@ -1,0 +1,170 @@
+#include "tests/end_to_end/WindowWatch.h"
+
+#include <vector>
+
+#include "tests/end_to_end/MessageBoxes.h"
+
+namespace {
+
+constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
+
+template <class T>
+std::optional<T> ReadBinary(const wchar_t* name) {
+    HKEY key{};
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    T value{};
+    DWORD type = 0;
+    DWORD size = sizeof value;
+    const bool read = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                          ERROR_SUCCESS &&
+                      type == REG_BINARY && size == sizeof value;
+    RegCloseKey(key);
+    if (!read) return std::nullopt;
+    return value;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    int controlId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchShownWindow(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !IsWindowVisible(window) || !GetDlgItem(window, search.controlId))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+INPUT Mouse(DWORD flags, POINT screen = {}) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        const int height = GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dx = (screen.x * 65535 + width / 2) / (width - 1);
+        input.mi.dy = (screen.y * 65535 + height / 2) / (height - 1);
+    }
+    return input;
+}
+
+} // namespace
+
+std::optional<PlacementRecord> ReadPlacement(const std::wstring& name) {
+    struct Stored {
+        std::int32_t fields[5];
+    };
+    const std::optional<Stored> stored = ReadBinary<Stored>(name.c_str());
+    if (!stored) return std::nullopt;
+    const auto* f = stored->fields;
+    return PlacementRecord{f[0], f[1], f[2], f[3], f[4]};
+}
+
+std::optional<std::uint32_t> ReadLastWindow() {
+    return ReadBinary<std::uint32_t>(L"LLDSID");
+}
+
+DWORD ReadStoredDword(const wchar_t* name, DWORD absent) {
+    DWORD value = absent;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return absent;
+    return value;
+}
+
+void WriteRawValue(const std::wstring& name, DWORD type, const void* data, DWORD size) {
+    HKEY key{};
+    RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+void WritePlacement(const std::wstring& name, const PlacementRecord& placement) {
+    const std::int32_t fields[] = {placement.left, placement.top, placement.width, placement.height,
+                                   placement.flipFlopReturnHeight};
+    WriteRawValue(name, REG_BINARY, fields, sizeof fields);
+}
+
+HWND ShownWindowWith(DWORD processId, int controlId) {
+    WindowSearch search{processId, controlId, nullptr};
+    EnumWindows(&MatchShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForMainWindowOf(DWORD processId, DWORD timeoutMs) {
+    constexpr int kDeviceList = 1003;
+    HWND found{};
+    WaitUntil([&] { return (found = ShownWindowWith(processId, kDeviceList)) != nullptr; }, timeoutMs);
+    if (!found) return nullptr;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result);
+    return found;
+}
+
+RECT WindowRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+SIZE SizeOf(const RECT& rect) {
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+POINT ClientOrigin(HWND window) {
+    POINT origin{};
+    ClientToScreen(window, &origin);
+    return origin;
+}
+
+RECT WorkArea() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+bool LiesInWorkArea(const RECT& rect) {
+    const RECT work = WorkArea();
+    return rect.left >= work.left && rect.top >= work.top && rect.right <= work.right &&
+           rect.bottom <= work.bottom;
+}
+
+// The window's thread holds the mouse: a drag or the system's sizing runs.
+bool HoldsCapture(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndCapture != nullptr;
+}
+
+// Input goes to the window under the pointer unless some window holds the mouse
+// when it is sent, so each step waits for the press or the release to have been
+// taken.
+bool DragWithMouse(HWND window, POINT from, POINT to) {
+    const std::vector<INPUT> press{Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, from),
+                                   Mouse(MOUSEEVENTF_LEFTDOWN)};
+    SendInput(static_cast<UINT>(press.size()), const_cast<INPUT*>(press.data()), sizeof(INPUT));
+    if (!WaitUntil([&] { return HoldsCapture(window); }, 5000)) {
+        const INPUT release = Mouse(MOUSEEVENTF_LEFTUP);
+        SendInput(1, const_cast<INPUT*>(&release), sizeof release);
+        return false;
+    }
+    constexpr int kSteps = 8;
+    std::vector<INPUT> moves;
+    for (int step = 1; step <= kSteps; ++step)
+        moves.push_back(
+            Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                  {from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps}));
+    moves.push_back(Mouse(MOUSEEVENTF_LEFTUP));
+    SendInput(static_cast<UINT>(moves.size()), moves.data(), sizeof(INPUT));
+    return WaitUntil([&] { return !HoldsCapture(window); }, 5000);
+}
+
+void ClickButton(HWND window, int controlId) {
+    PostMessageW(GetDlgItem(window, controlId), BM_CLICK, 0, 0);
+}

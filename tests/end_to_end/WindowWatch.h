@@ -1,0 +1,52 @@
+#pragma once
+// Watching where the main program's windows stand, from outside: the placements
+// they store, the windows of other instances, and dragging them with the real
+// mouse.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A stored placement value as the program writes it: five signed 32-bit
+// numbers.
+struct PlacementRecord {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t flipFlopReturnHeight = 0;
+    bool operator==(const PlacementRecord&) const = default;
+};
+
+// The value of that name under the program's settings key when it is a
+// REG_BINARY of exactly the size asked for.
+std::optional<PlacementRecord> ReadPlacement(const std::wstring& name);
+std::optional<std::uint32_t> ReadLastWindow();
+// A REG_DWORD of the settings key; `absent` when there is none.
+DWORD ReadStoredDword(const wchar_t* name, DWORD absent = 0xDEADBEEF);
+void WriteRawValue(const std::wstring& name, DWORD type, const void* data, DWORD size);
+void WritePlacement(const std::wstring& name, const PlacementRecord& placement);
+
+// A top-level window of the process that shows and holds a control of that id;
+// null when none.
+HWND ShownWindowWith(DWORD processId, int controlId);
+// The main window of a running program, once it shows; null when it does not
+// within the time.
+HWND WaitForMainWindowOf(DWORD processId, DWORD timeoutMs = 20000);
+
+RECT WindowRectOf(HWND window);
+SIZE SizeOf(const RECT& rect);
+// The client area's top left corner on the screen.
+POINT ClientOrigin(HWND window);
+// The primary monitor's work area, which holds the whole virtual desktop here.
+RECT WorkArea();
+// Within the work area, edges included: a window there can be reached.
+bool LiesInWorkArea(const RECT& rect);
+
+// Presses the left button at `from`, which makes the window take the mouse,
+// moves to `to` in steps and releases it there; true when the window took the
+// mouse and gave it back.
+bool DragWithMouse(HWND window, POINT from, POINT to);
+// Sends a click of a button of another program's window, as its user would.
+void ClickButton(HWND window, int controlId);
