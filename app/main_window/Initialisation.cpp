@@ -681,10 +681,8 @@ void CVolarixDlg::OnDestroy() {
         if (child->GetSafeHwnd()) child->UnsubclassWindow();
     }
     RestoreBottomRowFont();
-    for (UINT_PTR* timer : {&app.mainTickTimer, &app.fade.timer}) {
-        if (*timer) KillTimer(*this, *timer);
-        *timer = 0;
-    }
+    inputHooks.Remove();
+    StopTimers();
 }
 
 void CVolarixDlg::RestoreBottomRowFont() {

@@ -146,11 +146,12 @@ bool HoldsCapture(HWND window) {
 // when it is sent, so each step waits for the press or the release to have been
 // taken.
 bool DragWithMouse(HWND window, POINT from, POINT to) {
-    const std::vector<INPUT> press{Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, from),
-                                   Mouse(MOUSEEVENTF_LEFTDOWN)};
+    // Under Wine a button event must carry its own position, or it can land where the pointer was.
+    constexpr DWORD kAt = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    const std::vector<INPUT> press{Mouse(kAt, from), Mouse(kAt | MOUSEEVENTF_LEFTDOWN, from)};
     SendInput(static_cast<UINT>(press.size()), const_cast<INPUT*>(press.data()), sizeof(INPUT));
     if (!WaitUntil([&] { return HoldsCapture(window); }, 5000)) {
-        const INPUT release = Mouse(MOUSEEVENTF_LEFTUP);
+        const INPUT release = Mouse(kAt | MOUSEEVENTF_LEFTUP, from);
         SendInput(1, const_cast<INPUT*>(&release), sizeof release);
         return false;
     }
@@ -160,7 +161,7 @@ bool DragWithMouse(HWND window, POINT from, POINT to) {
         moves.push_back(
             Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
                   {from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps}));
-    moves.push_back(Mouse(MOUSEEVENTF_LEFTUP));
+    moves.push_back(Mouse(kAt | MOUSEEVENTF_LEFTUP, to));
     SendInput(static_cast<UINT>(moves.size()), moves.data(), sizeof(INPUT));
     return WaitUntil([&] { return !HoldsCapture(window); }, 5000);
 }
