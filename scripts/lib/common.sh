@@ -157,9 +157,12 @@ make_template_prefix() {
     echo "$VX_PREFIX_RECIPE" >"$template/.volarix-recipe"
 }
 
+# VX_FRESH_PREFIX=1 starts from the template again, so that nothing an earlier run left in the
+# registry or on drive C: (settings, a start-with-Windows entry, an installed copy) reaches this one.
 vx_setup_prefix() {
     make_template_prefix
-    if [ "$(cat "$WINEPREFIX/.volarix-recipe" 2>/dev/null)" != "$VX_PREFIX_RECIPE" ]; then
+    if [ -n "${VX_FRESH_PREFIX:-}" ] ||
+        [ "$(cat "$WINEPREFIX/.volarix-recipe" 2>/dev/null)" != "$VX_PREFIX_RECIPE" ]; then
         rm -rf "$WINEPREFIX"
         cp -a "$VX_CACHE/prefix-template" "$WINEPREFIX"
     fi
@@ -186,8 +189,9 @@ vx_setup() {
     vx_setup_prefix
     trap vx_cleanup EXIT
     "$VX_WINESERVER" -p >/dev/null 2>&1
-    # Wine's background services start with the first program; start them now, detached.
-    "${VX_WINE[@]}" wineboot >/dev/null 2>&1 </dev/null
+    # Wine's background services start with the first program; start them now, detached. Plain
+    # wineboot would also start what the prefix's Run keys name, as Windows does at logon.
+    "${VX_WINE[@]}" wineboot --init >/dev/null 2>&1 </dev/null
     keep_web_traffic_local
 }
 

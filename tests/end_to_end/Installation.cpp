@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "server/RunEntry.h"
+
 namespace {
 
 // A folder of the build, as the Windows programs see it: Wine maps Z: to the root.
@@ -67,6 +69,13 @@ Installation::Installation(const Options& options) {
 
 Installation::~Installation() {
     RemoveFolder(Folder());
+    // The server registers itself to start with Windows; an entry naming a removed copy would
+    // start nothing, but one naming the next test's copy would start it behind that test's back.
+    HKEY run = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, RunEntry::kRunKey, 0, KEY_SET_VALUE, &run) == ERROR_SUCCESS) {
+        RegDeleteValueW(run, RunEntry::kValueName);
+        RegCloseKey(run);
+    }
 }
 
 std::vector<std::wstring> Installation::StandInServerRecord() const {
