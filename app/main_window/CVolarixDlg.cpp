@@ -87,7 +87,7 @@ const MessageMap& CVolarixDlg::GetMessageMap() const {
         route::Message<WM_TIMER, &CVolarixDlg::OnTimer>,
         route::Message<WM_DEVICECHANGE, &CVolarixDlg::OnDeviceChange>,
         route::Command<IDC_STOP_AUTO_EXIT, &CVolarixDlg::OnStopAutoExitClicked>,
-        route::Command<MainWindowTimers::ID_STOP_AUTO_EXIT, &CVolarixDlg::OnStopAutoExitCommand>,
+        route::Command<ID_STOP_AUTO_EXIT, &CVolarixDlg::OnStopAutoExitCommand>,
         route::Message<WM_DRAWITEM, &CVolarixDlg::OnDrawItem>,
         route::Message<WM_ERASEBKGND, &CVolarixDlg::OnEraseBkgnd>,
         route::Message<WM_ACTIVATEAPP, &CVolarixDlg::OnActivateApp>,

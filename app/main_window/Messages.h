@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "mixer/MixerMessages.h"
+#include "resources/volarix/main_window/MenuIds.h"
 
 namespace MainWindow {
 
@@ -25,8 +26,5 @@ constexpr UINT UM_SHOW_DEFERRED_NOTE = WM_USER + 30;
 constexpr UINT UM_CAPTURE_CHANGED = WM_USER + 34;
 // Posted once, when the window shows for the first time.
 constexpr UINT UM_FIRST_SHOW = WM_USER + 36;
-
-// The command that a press on the drawn caption starts: moving the window with the keyboard.
-constexpr UINT ID_MOVE_WINDOW = 307;
 
 } // namespace MainWindow

@@ -17,9 +17,6 @@ constexpr UINT_PTR kDeviceWatchTimerId = 111;
 constexpr UINT_PTR kAttentionTimerId = 104;
 constexpr UINT_PTR kRepaintTimerId = 101;
 
-// The context menu's command that flips the Stop auto-exit box.
-constexpr UINT ID_STOP_AUTO_EXIT = 356;
-
 constexpr UINT kFadeStepMs = 30;
 constexpr UINT kMainTickMs = 30;
 constexpr UINT kDeviceWatchMs = 100;
