@@ -1,7 +1,7 @@
 // The start-with-Windows entry, checked once when the hidden dialog is first shown.
 #include "app/shared/Process.h"
 #include "app/shared/RegistryKey.h"
-#include "server/RunEntry.h"
+#include "app/shared/RunEntry.h"
 #include "server/ServerMessages.h"
 #include "server/VXServer.h"
 #include "server/VXServerDlg.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "server/RunEntry.h"
+#include "app/shared/RunEntry.h"
 
 namespace {
 

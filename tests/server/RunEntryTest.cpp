@@ -1,7 +1,7 @@
 // The start-with-Windows entry: when the server writes it, and which older entries it takes over.
 #include <doctest/doctest.h>
 
-#include "server/RunEntry.h"
+#include "app/shared/RunEntry.h"
 
 namespace {
 using Text = MStringEx<wchar_t>;

@@ -2,7 +2,8 @@
 // The start-with-Windows entry: one value under the user's Run key naming the server in quotation
 // marks. The server keeps it pointing at itself, takes over the entry of an older version, and
 // adds it by itself only on its first start for the user; after that, a missing entry means that
-// the user switched the option off.
+// the user switched the option off. The main program's option deletes the entry or writes it for
+// the server beside the main program.
 #include "library/String.h"
 
 namespace RunEntry {
