@@ -287,7 +287,48 @@ BOOL WINAPI SimCardFailCalls(const SimCardFault* fault) {
 }
 
 void WINAPI SimCardClearFaults() {
-    Act(0, [](State& state) { return state.faultCount = 0; });
+    Act(0, [](State& state) {
+        state.randomFaults = SimCardRandomFaults{};
+        return state.faultCount = 0;
+    });
+}
+
+BOOL WINAPI SimCardFailAtRandom(const SimCardRandomFaults* faults) {
+    return Act(FALSE, [&](State& state) -> BOOL {
+        if (!faults || faults->perMille > 1000) throw Refusal{L"a chance is 0 to 1000 in a thousand"};
+        if (faults->perMille && (faults->errorCount == 0 || faults->errorCount > std::size(faults->errors)))
+            throw Refusal{L"random failures need 1 to 4 errors"};
+        state.randomFaults = *faults;
+        state.randomState = faults->seed;
+        return TRUE;
+    });
+}
+
+UINT WINAPI SimCardRefusedWrites(SimCardCall* first) {
+    return Act(0u, [&](State& state) -> UINT {
+        if (first && state.refusedWrites) *first = state.firstRefusedWrite;
+        return state.refusedWrites;
+    });
+}
+
+BOOL WINAPI SimCardRequestGdiObjects(DWORD processId) {
+    return Act(FALSE, [&](State& state) -> BOOL {
+        if (!processId) throw Refusal{L"the request needs a process"};
+        state.gdiProcess = processId;
+        state.gdiAnswered = FALSE;
+        // This process answers at once, as it is making a call of the card.
+        state.AnswerGdiRequest();
+        return TRUE;
+    });
+}
+
+BOOL WINAPI SimCardGdiObjects(DWORD processId, UINT* objects) {
+    return Act(FALSE, [&](State& state) -> BOOL {
+        if (!objects) throw Refusal{L"the count is missing"};
+        if (state.gdiProcess != processId || !state.gdiAnswered) return FALSE;
+        *objects = state.gdiObjects;
+        return TRUE;
+    });
 }
 
 UINT WINAPI SimCardOpenHandles(DWORD processId) {

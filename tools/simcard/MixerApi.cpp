@@ -103,6 +103,7 @@ MMRESULT Run(DWORD function, bool ansi, DWORD flags, Body body) noexcept {
         call.device = call.lineId = call.controlId = SIMCARD_NONE;
         call.result = body(*state, call);
         state->Log(call);
+        state->AnswerGdiRequest();
         return call.result;
     } catch (const std::bad_alloc&) {
         return MMSYSERR_NOMEM;
@@ -640,7 +641,11 @@ MMRESULT WINAPI mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS p
                    // No dialog is shown for a custom control: its data is taken as given.
                    if (query == MIXER_SETCONTROLDETAILSF_CUSTOM && !IsCustom(found.control->type))
                        return MMSYSERR_INVALPARAM;
-                   if (MMRESULT error = CheckShape(found, *pmxcd, sizeof(DWORD))) return error;
+                   if (MMRESULT error = CheckShape(found, *pmxcd, sizeof(DWORD))) {
+                       call.result = error;
+                       state.NoteRefusedWrite(call);
+                       return error;
+                   }
 
                    const Control& control = *found.control;
                    const auto* values = static_cast<const DWORD*>(pmxcd->paDetails);
@@ -654,8 +659,11 @@ MMRESULT WINAPI mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS p
                    call.valueCount = count;
                    std::copy_n(values, std::min<DWORD>(count, 16), call.values);
                    if (MMRESULT error =
-                           CheckNewValues(control, IsCustom(control.type) ? 1 : pmxcd->cChannels, values))
+                           CheckNewValues(control, IsCustom(control.type) ? 1 : pmxcd->cChannels, values)) {
+                       call.result = error;
+                       state.NoteRefusedWrite(call);
                        return error;
+                   }
                    if (MMRESULT error = state.InjectedFailure(call)) return error;
 
                    SimCardWrite& write = found.control->lastWrite;

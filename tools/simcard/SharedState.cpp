@@ -101,6 +101,27 @@ bool Attach() {
     return attached;
 }
 
+// xorshift32: small, and the same on every build.
+DWORD NextRandom(DWORD& state) {
+    if (state == 0) state = 0x9E3779B9;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// GDI handles of a process are indexes below 0x10000 in its handle table, whatever generation
+// their upper half names, so asking for the type of each index finds them all.
+UINT CountGdiObjects() {
+    constexpr UINT_PTR kHandleIndexes = 0x10000;
+    const DWORD lastError = GetLastError();
+    UINT count = 0;
+    for (UINT_PTR index = 1; index < kHandleIndexes; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index))) ++count;
+    SetLastError(lastError);
+    return count;
+}
+
 bool ProcessRuns(DWORD processId) {
     if (processId == GetCurrentProcessId()) return true;
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
@@ -124,7 +145,10 @@ bool State::LoadCard(std::wstring_view text, std::wstring& error) {
     deviceCount = 0;
     for (const Device& device : parsed) AddDevice(device);
     faultCount = 0;
+    randomFaults = SimCardRandomFaults{};
     callCount = 0;
+    refusedWrites = 0;
+    gdiProcess = 0;
     loadError[0] = L'\0';
     return true;
 }
@@ -201,11 +225,25 @@ MMRESULT State::InjectedFailure(const SimCardCall& call) {
         }
         return error;
     }
-    return MMSYSERR_NOERROR;
+    const SimCardRandomFaults& random = randomFaults;
+    if (random.perMille == 0 || call.function >= 32 || !(random.functions & (1u << call.function)))
+        return MMSYSERR_NOERROR;
+    if (NextRandom(randomState) % 1000 >= random.perMille) return MMSYSERR_NOERROR;
+    return random.errors[NextRandom(randomState) % random.errorCount];
 }
 
 void State::Log(const SimCardCall& call) {
     calls[callCount++ % kMaxCalls] = call;
+}
+
+void State::NoteRefusedWrite(const SimCardCall& call) {
+    if (refusedWrites++ == 0) firstRefusedWrite = call;
+}
+
+void State::AnswerGdiRequest() {
+    if (gdiProcess != GetCurrentProcessId() || gdiAnswered) return;
+    gdiObjects = CountGdiObjects();
+    gdiAnswered = TRUE;
 }
 
 StateAccess::StateAccess() {

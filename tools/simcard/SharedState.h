@@ -41,6 +41,13 @@ struct State {
     SimCardFault faults[kMaxFaults];
     UINT callCount;
     SimCardCall calls[kMaxCalls];
+    SimCardRandomFaults randomFaults; // perMille 0: none
+    DWORD randomState;                // of the generator behind them
+    UINT refusedWrites;
+    SimCardCall firstRefusedWrite;
+    DWORD gdiProcess; // the process whose GDI objects were asked for, 0 for none
+    BOOL gdiAnswered; // whether that process has counted them since
+    UINT gdiObjects;
     wchar_t loadError[256];
     DWORD processes[kMaxProcesses]; // the session's processes that reached the card; 0: free
 
@@ -66,9 +73,13 @@ struct State {
     // Posts a mixer notification to every window that opened the device.
     void NotifyOpeners(const Device& device, UINT message, DWORD id);
 
-    // The error of the first injected failure that matches the call, counting it; 0 when none.
+    // The error of the first injected failure that matches the call, counting it, or else of a
+    // random failure; 0 when none.
     MMRESULT InjectedFailure(const SimCardCall& call);
     void Log(const SimCardCall& call);
+    void NoteRefusedWrite(const SimCardCall& call);
+    // Counts this process's GDI objects when they were asked for.
+    void AnswerGdiRequest();
 };
 
 // Exclusive access to the session's state for the length of one call. Empty (false) when the

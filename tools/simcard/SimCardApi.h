@@ -46,6 +46,18 @@ struct SimCardFault {
     MMRESULT error;
 };
 
+// Makes calls fail at random, each call of the chosen functions that has passed its checks and
+// met no failure of SimCardFailCalls failing with a chance of `perMille` in a thousand, with one
+// of the given errors. `functions` holds a bit (1 << SIMCARD_...) for each function that may fail.
+// The same seed gives the same failures to the same sequence of calls; `perMille` 0 stops them.
+struct SimCardRandomFaults {
+    DWORD functions;
+    DWORD perMille;
+    DWORD seed;
+    DWORD errorCount; // 1 to 4
+    MMRESULT errors[4];
+};
+
 // One mixer call as the card saw it.
 struct SimCardCall {
     DWORD function;
@@ -121,7 +133,23 @@ UINT WINAPI SimCardAddDevice(LPCWSTR description);
 BOOL WINAPI SimCardRemoveDevice(UINT device);
 
 BOOL WINAPI SimCardFailCalls(const SimCardFault* fault);
+// Forgets the failures of SimCardFailCalls and stops the random ones.
 void WINAPI SimCardClearFaults();
+BOOL WINAPI SimCardFailAtRandom(const SimCardRandomFaults* faults);
+
+// Writes the card refused for what they were given since the card was loaded: values outside a
+// control's bounds, a single-select list without exactly one item on a channel, a meter written,
+// or a channel, item or size count that the control does not have. A faulty driver or a vanished
+// control does not count, nor does a failure the card was told to give. `first` receives the
+// first such call when there was one.
+UINT WINAPI SimCardRefusedWrites(SimCardCall* first);
+
+// The number of GDI objects of a process of the session, counted inside it: GetGuiResources
+// answers 0 under Wine, but a process can count its own objects. The card counts at the next
+// mixer call that the process makes after the request, and keeps the answer until the next
+// request; SimCardGdiObjects is FALSE until then.
+BOOL WINAPI SimCardRequestGdiObjects(DWORD processId);
+BOOL WINAPI SimCardGdiObjects(DWORD processId, UINT* objects);
 
 // Mixer handles open in one process (0: in every process that still runs).
 UINT WINAPI SimCardOpenHandles(DWORD processId);

@@ -18,15 +18,13 @@
 
 class SimCardControl {
 public:
-    SimCardControl() {
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring dll(path, length);
-        dll = dll.substr(0, dll.find_last_of(L'\\') + 1) + L"winmm.dll";
+    SimCardControl() : SimCardControl(BesideThisProgram()) {}
+    // The card of another folder, such as that of an installation whose programs run on it.
+    explicit SimCardControl(const std::wstring& dll) {
         module_ = GetModuleHandleW(dll.c_str());
         if (!module_) module_ = loaded_ = LoadLibraryW(dll.c_str());
         if (!module_ || !GetProcAddress(module_, "SimCardLoadCard"))
-            throw std::runtime_error("the winmm.dll beside this program is not the simulated sound card");
+            throw std::runtime_error("that winmm.dll is not the simulated sound card");
     }
     ~SimCardControl() {
         if (loaded_) FreeLibrary(loaded_);
@@ -98,7 +96,24 @@ public:
     void RemoveDevice(UINT device) const { Check(SIMCARD_CALL(SimCardRemoveDevice)(device)); }
 
     void FailCalls(const SimCardFault& fault) const { Check(SIMCARD_CALL(SimCardFailCalls)(&fault)); }
+    void FailAtRandom(const SimCardRandomFaults& faults) const {
+        Check(SIMCARD_CALL(SimCardFailAtRandom)(&faults));
+    }
+    // Forgets every failure, random ones included.
     void ClearFaults() const { SIMCARD_CALL(SimCardClearFaults)(); }
+
+    // Writes refused for their values or shape since the card was loaded, and the first of them.
+    UINT RefusedWrites(SimCardCall* first = nullptr) const {
+        return SIMCARD_CALL(SimCardRefusedWrites)(first);
+    }
+    // Asks a process for the number of its GDI objects, which it gives at its next mixer call.
+    void RequestGdiObjects(DWORD processId) const {
+        Check(SIMCARD_CALL(SimCardRequestGdiObjects)(processId));
+    }
+    // The answer, once the process has given it.
+    bool GdiObjects(DWORD processId, UINT& objects) const {
+        return SIMCARD_CALL(SimCardGdiObjects)(processId, &objects) != FALSE;
+    }
 
     // Mixer handles open in one process, or with 0 in every running process.
     UINT OpenHandles(DWORD processId = 0) const { return SIMCARD_CALL(SimCardOpenHandles)(processId); }
@@ -121,6 +136,13 @@ public:
     }
 
 private:
+    static std::wstring BesideThisProgram() {
+        wchar_t path[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        const std::wstring self(path, length);
+        return self.substr(0, self.find_last_of(L'\\') + 1) + L"winmm.dll";
+    }
+
     template <class Function>
     Function Get(const char* name) const {
         const auto function =
