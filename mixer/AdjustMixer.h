@@ -58,6 +58,16 @@ public:
     // Tints the row for a while; the entries window redraws it.
     void Highlight(UINT milliseconds);
 
+    // The two channel values that the balance input hands to the owner, first channel first.
+    class MListCreateAccelFrom2 : public MList<unsigned long> {
+    public:
+        MListCreateAccelFrom2(unsigned long first, unsigned long second) {
+            Emplace(first);
+            Emplace(second);
+            BuildIndex();
+        }
+    };
+
     MixerItem& Item() { return *item; }
     const MixerItem& Item() const { return *item; }
     // The spin's own acceleration table, as read when the row was set up.

@@ -262,10 +262,7 @@ void CAdjustMixer::ApplyMarker() {
     const FaderMath::FaderBounds bounds{item->faderBlock.bounds.first, item->faderBlock.bounds.second};
     const FaderMath::ChannelPair pair =
         FaderMath::ValuesForMarker(balanceMarker, item->GetMaxChannelValue(), balanceCentre, bounds);
-    MList<unsigned long> values;
-    values.Emplace(pair.first);
-    values.Emplace(pair.second);
-    Owner().SetFaderValues(*item, values);
+    Owner().SetFaderValues(*item, MListCreateAccelFrom2(pair.first, pair.second));
 }
 
 void CAdjustMixer::EnsureVisible() {

@@ -156,6 +156,9 @@ private:
     long ListItemIndex(const MixerItem& item) const;
     bool IsDestinationRow(const CAdjustMixer* row) const;
     CAdjustMixer* RowOf(const MixerItem& item);
+    // The rows whose activity depends on the entry's switch: every other row for a destination's
+    // own row, else the other rows of its group.
+    MList<CAdjustMixer*> CollectDependentEntries(const MixerItem& item);
 
     // Layout and scrolling
     // Lays every row out under the header's columns, up to the scroll bar's column. The rows keep

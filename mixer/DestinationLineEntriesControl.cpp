@@ -83,24 +83,28 @@ bool CDestinationLineEntries::IsEntryActive(const MixerItem& item) {
 }
 
 void CDestinationLineEntries::InvalidateDependentEntries(const MixerItem& item) {
+    for (CAdjustMixer* row : CollectDependentEntries(item)) InvalidateRect(*row, nullptr, TRUE);
+}
+
+MList<CAdjustMixer*> CDestinationLineEntries::CollectDependentEntries(const MixerItem& item) {
     MList<CAdjustMixer*> dependent;
     CAdjustMixer* const own = RowOf(item);
     if (own && IsDestinationRow(own)) {
         // Every row's activity depends on the destination's own switch.
         for (CAdjustMixer& row : rows)
             if (&row != own) dependent.Emplace(&row);
-    } else {
-        for (const RowGroup& group : groups) {
-            bool holds = group.first == own;
-            for (CAdjustMixer* member : group.second) holds = holds || member == own;
-            if (!holds) continue;
-            if (group.first != own) dependent.Emplace(group.first);
-            for (CAdjustMixer* member : group.second)
-                if (member != own) dependent.Emplace(member);
-            break;
-        }
+        return dependent;
     }
-    for (CAdjustMixer* row : dependent) InvalidateRect(*row, nullptr, TRUE);
+    for (const RowGroup& group : groups) {
+        bool holds = group.first == own;
+        for (CAdjustMixer* member : group.second) holds = holds || member == own;
+        if (!holds) continue;
+        if (group.first != own) dependent.Emplace(group.first);
+        for (CAdjustMixer* member : group.second)
+            if (member != own) dependent.Emplace(member);
+        break;
+    }
+    return dependent;
 }
 
 bool CDestinationLineEntries::IsBeforeInDriverOrder(const MixerItem& a, const MixerItem& b, bool direction) {
