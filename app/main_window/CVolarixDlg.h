@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/dialogs/FaceWnd.h"
 #include "app/dialogs/InfoHelpWnd.h"
@@ -51,6 +52,7 @@
 #include "mixer/VolarixMixer.h"
 
 struct NoteKind;
+class CDestinationLine;
 class RegistryKey;
 
 class CVolarixDlg final : public CDialog {
@@ -457,6 +459,51 @@ private:
     ViewHeightChoice viewHeight;
     unsigned nextSoundClick = 0;  // of the Bell button's twelve
     int deferredNotesShowing = 0; // held-back notes on screen
+
+    // ---- commands (Commands.cpp, Options.cpp)
+    // Each takes the device and line when it runs, as the lists are then.
+    CDestinationLine* CurrentLineWithRows();
+    void OnViewModeCommand(UINT id);
+    void OnOperationModeCommand(UINT id);
+    void SetOperationMode(VolarixMixer::OperationMode mode);
+    void OnToggleCommand(UINT id);
+    void OnToggleOnTopCommand();
+    LRESULT OnSetOnTop(WPARAM onTop, LPARAM);
+    void OnBuddyAccelerationCommand(UINT id);
+    void SetBuddyAcceleration(bool system);
+    void OnMarginCommand(UINT id);
+    void SetMinimalMargin(unsigned margin);
+    void OnArrangeEntriesCommand(UINT id);
+    void OnViewHeightCommand();
+    void OnFlipFlopCommand();
+    void OnSizeCommand();
+    void OnExitCommand();
+    void OnBeep();
+    void RestoreAllSettings();
+    void EnableNotificationDialogs();
+    void PostNextDeferred();
+    LRESULT ShowDeferredNote(WPARAM noteClass, LPARAM params);
+    LRESULT OnFirstShow(WPARAM, LPARAM);
+    void OnAbout();
+    void OnNameMap();
+    void OnHelpTopic();
+    void OnHelpBeneathClick();
+    BOOL OnHelpInfo(HELPINFO& help);
+    LRESULT OnHelpRequest(WPARAM, LPARAM);
+    // The options kept outside the program.
+    void SetTrayIconChoice();
+    void ToggleWindowsVolumeIcon();
+    void ToggleAutoStart();
+    void ShowStorageFailedNote();
+
+    // The held-back notes come one at a time, each after the one before has closed.
+    struct HeldBackNotes {
+        bool noteOnItsWay = false; // posted, not yet shown
+    };
+    HeldBackNotes heldBack;
+    // The window whose help "Beneath the Click" shows: what the context menu was last opened
+    // for, when that has a help id of its own; set by the menu.
+    HWND rightClickHelpWindow{};
 };
 
 // What the window's frame adds to a client rectangle with its current styles.
@@ -466,6 +513,13 @@ private:
 [[nodiscard]] DWORD EncodeOperationMode();
 // Makes the mode that the settings value holds the application's operation mode.
 VolarixMixer::OperationMode DecodeOperationMode(Settings settings);
+
+// The help topic of a context-help request on a window or an item of the window's menus.
+[[nodiscard]] DWORD HelpTopicOf(const HELPINFO& help);
+// What the context menu shows of the options kept outside the program: the system's volume icon
+// (null when its setting cannot be read) and the server's start with Windows.
+[[nodiscard]] std::optional<bool> IsWindowsVolumeIconShown();
+[[nodiscard]] bool IsAutoStartOn();
 
 // Prepares a system menu: separators get the command 414, the size, move, minimize, close and
 // Flip-Flop items their pictures, and every other item goes, so a dialog's Restore disappears.

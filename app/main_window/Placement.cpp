@@ -362,8 +362,12 @@ LRESULT CVolarixDlg::OnCaptureChangedNotify(WPARAM, LPARAM) {
 // ---------------------------------------------------------------------------------------------
 // The system menu, the minimized window and the first show
 
+// The low four bits of a system command are the system's own.
 void CVolarixDlg::OnSysCommand(UINT command, LPARAM) {
-    switch (command) {
+    switch (command & 0xFFF0) {
+    case ID_SYSTEM_ABOUT:
+        OnAbout();
+        return;
     case ID_SYSTEM_HELP:
         ShowHelpTopic(static_cast<int>(HelpIds::ForWindow(IDD_VOLARIX_DIALOG)));
         return;
@@ -410,7 +414,5 @@ void CVolarixDlg::OnShowWindow(BOOL show, UINT) {
         PostMessageW(*this, UM_FIRST_SHOW, 0, 0);
         shows.firstShow = false;
     }
-    if (deferred.IsEmpty() || deferredNotesShowing != 0) return;
-    const std::unique_ptr<DeferredMessage> next = deferred.RemoveHead();
-    PostMessageW(*this, next->message, next->wParam, next->lParam);
+    if (deferredNotesShowing == 0) PostNextDeferred();
 }

@@ -82,15 +82,16 @@ bool RegistryKey::DeleteValue(const wchar_t* name) const {
 
 bool RegistryKey::DeleteAllValues() const {
     if (!IsOpen()) return false;
-    // Names are at most 16,383 characters. Deleting from the first value on, until none is left,
-    // does not depend on the order in which the registry enumerates the rest.
+    // Names are at most 16,383 characters. Deleting the first value left, until none is, does not
+    // depend on the order in which the registry enumerates the rest; a value that cannot be
+    // deleted, or read, stays in front and the next one is taken.
     std::vector<wchar_t> name(16384);
+    DWORD kept = 0;
     for (;;) {
         DWORD length = static_cast<DWORD>(name.size());
         const LONG result =
-            RegEnumValueW(key_.Get(), 0, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (result == ERROR_NO_MORE_ITEMS) return true;
-        if (result != ERROR_SUCCESS || RegDeleteValueW(key_.Get(), name.data()) != ERROR_SUCCESS)
-            return false;
+            RegEnumValueW(key_.Get(), kept, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) return kept == 0;
+        if (result != ERROR_SUCCESS || RegDeleteValueW(key_.Get(), name.data()) != ERROR_SUCCESS) ++kept;
     }
 }

@@ -53,7 +53,8 @@ public:
     // REG_SZ with its terminator.
     bool WriteString(const wchar_t* name, const MStringEx<wchar_t>& text) const;
     bool DeleteValue(const wchar_t* name) const;
-    // Deletes every value of the key; its subkeys stay. True when none is left.
+    // Deletes every value of the key that it can, passing over any that it cannot; its subkeys
+    // stay. True when none is left.
     bool DeleteAllValues() const;
 
 private:

@@ -14,8 +14,9 @@ constexpr const wchar_t* kValueName = L"Volarix 4 - {03CA7E57-01E1-4978-BC0A-A39
 constexpr const wchar_t* kLegacyValueName = L"Volarix 4";
 // REG_DWORD 1 under the settings key once the server has registered itself for this user.
 constexpr const wchar_t* kFirstStartMarker = L"VXSWSSQA";
-// Values are read into a buffer of this many bytes.
-constexpr DWORD kMaxTextLength = 100000 / sizeof(wchar_t) - 1;
+// Values are read into a buffer of this many bytes; a longer one counts as absent.
+constexpr DWORD kMaxDataSize = 100000;
+constexpr DWORD kMaxTextLength = kMaxDataSize / sizeof(wchar_t) - 1;
 
 // The older version's entry, when it named the server or the main program: its path without the
 // quotation marks. Empty for any other entry, which is left alone.
