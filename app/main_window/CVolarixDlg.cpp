@@ -131,6 +131,14 @@ const MessageMap& CVolarixDlg::GetMessageMap() const {
         route::Command<IDC_TASKBAR, &CVolarixDlg::OnTaskbarClicked>,
         route::Command<IDC_ON_TOP, &CVolarixDlg::OnOnTopClicked>,
         route::Message<UM_HIDE_WINDOW, &CVolarixDlg::OnHideWindow>,
+        // the context menu and the mode popups
+        route::Message<WM_CONTEXTMENU, &CVolarixDlg::OnContextMenu>,
+        route::Message<UM_SHOW_CONTEXT_MENU, &CVolarixDlg::OnShowContextMenuRequest>,
+        route::Message<WM_MEASUREITEM, &CVolarixDlg::OnMeasureItem>,
+        route::Message<WM_MENUCHAR, &CVolarixDlg::OnMenuChar>,
+        route::Control<IDC_VIEW_MODE, BN_CLICKED, &CVolarixDlg::ShowViewModeMenu>,
+        route::Control<IDC_OPERATION_MODE, BN_CLICKED, &CVolarixDlg::ShowOperationModeMenu>,
+        route::CommandRange<ID_DEVICE_LINE_FIRST, ID_DEVICE_LINE_LAST, &CVolarixDlg::OnDeviceCommand>,
         // commands, the held-back notes and help
         route::Command<ID_SYSTEM_ABOUT, &CVolarixDlg::OnAbout>,
         route::Command<ID_SYSTEM_HELP, &CVolarixDlg::OnHelpTopic>,

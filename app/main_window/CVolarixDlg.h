@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "app/dialogs/FaceWnd.h"
 #include "app/dialogs/InfoHelpWnd.h"
@@ -52,6 +53,9 @@
 #include "mixer/VolarixMixer.h"
 
 struct NoteKind;
+namespace Menus {
+class MenuBuilder;
+}
 class CDestinationLine;
 class RegistryKey;
 
@@ -459,6 +463,48 @@ private:
     ViewHeightChoice viewHeight;
     unsigned nextSoundClick = 0;  // of the Bell button's twelve
     int deferredNotesShowing = 0; // held-back notes on screen
+
+    // ---- menus (ContextMenu.cpp, ModePopups.cpp)
+public:
+    // The context menu at `at` (screen; (-1, -1) over the focused window) for `requester`, which
+    // the Help submenu's "Beneath the Click" then describes. `hoverControl`, when given, loses its
+    // hover look first, and `idleFlag` is set to say so. Returns once the menu has closed; a menu
+    // asked for while another is open is refused.
+    void ShowContextMenu(HWND requester, POINT at, HWND hoverControl, bool* idleFlag);
+
+private:
+    // Whether a submenu that its table names goes into the menu.
+    enum class SubmenuEntry { Omitted, Enabled, Greyed };
+    struct MenuEntry; // a row of a menu's table
+    void OnContextMenu(HWND window, POINT at);
+    LRESULT OnShowContextMenuRequest(WPARAM, LPARAM window);
+    void OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item);
+    LRESULT OnMenuChar(UINT character, UINT menuType, HMENU menu);
+    void OnDeviceCommand(UINT id);
+    void ShowActiveWindowInfo();
+    void ShowViewModeMenu();
+    void ShowOperationModeMenu();
+    void TrackModePopup(HMENU menu, UINT flags, POINT at);
+    [[nodiscard]] RECT DeviceFrameRect();
+    [[nodiscard]] bool ShowsDevicesSubmenu() const;
+    [[nodiscard]] bool IsMenuEntryShown(const MenuEntry& entry) const;
+    void BuildContextMenu(Menus::MenuBuilder& builder);
+    void AppendMenuEntries(Menus::MenuBuilder& builder, std::span<const MenuEntry> entries);
+    void AppendSubmenu(Menus::MenuBuilder& builder, const MenuEntry& entry);
+    SubmenuEntry FillViewSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillStyleSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillAutoExitSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillOperationSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillDevicesSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillCustomizeSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillArrangeSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillBuddySubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillViewHeightSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillMarginsSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillTrayIconSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillAutoStartSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillRestoreSubmenu(Menus::MenuBuilder& builder);
+    SubmenuEntry FillHelpSubmenu(Menus::MenuBuilder& builder);
 
     // ---- commands (Commands.cpp, Options.cpp)
     // Each takes the device and line when it runs, as the lists are then.

@@ -97,5 +97,6 @@ InfoPopup& MainWindowHost::ValuePopup() {
     return window.HintPopup();
 }
 
-// The window has no context menu yet; the panes' requests for it change nothing.
-void MainWindowHost::ShowContextMenu(HWND, POINT, HWND, bool*) {}
+void MainWindowHost::ShowContextMenu(HWND requester, POINT at, HWND hoverControl, bool* idleFlag) {
+    window.ShowContextMenu(requester, at, hoverControl, idleFlag);
+}
