@@ -27,8 +27,24 @@ HotKeySettings DecodeHotKeySettings(std::optional<DWORD> stored) noexcept {
     return settings;
 }
 
+DWORD EncodeHotKeySettings(const HotKeySettings& settings) noexcept {
+    DWORD bits = settings.key | static_cast<DWORD>(settings.autoExitSeconds) << 8;
+    if (settings.modifiers & MOD_CONTROL) bits |= kCtrl;
+    if (settings.modifiers & MOD_ALT) bits |= kAlt;
+    if (settings.modifiers & MOD_SHIFT) bits |= kShift;
+    if (settings.atCursor) bits |= kAtCursor;
+    if (settings.autoExit) bits |= kAutoExit;
+    return bits;
+}
+
 HotKeySettings ReadHotKeySettings(const wchar_t* settingsKey) {
     const RegistryKey key = RegistryKey::Create(HKEY_CURRENT_USER, settingsKey, KEY_QUERY_VALUE);
     // A shorter value would leave part of the number undefined; like a longer one, it counts as absent.
     return DecodeHotKeySettings(key.ReadBinary<DWORD>(kHotKeySettingsValue));
+}
+
+void WriteHotKeySettings(const wchar_t* settingsKey, const HotKeySettings& settings) {
+    const RegistryKey key = RegistryKey::Create(HKEY_CURRENT_USER, settingsKey, KEY_ALL_ACCESS);
+    const DWORD bits = EncodeHotKeySettings(settings); // little-endian, as the value keeps it
+    key.WriteBinary(kHotKeySettingsValue, &bits, sizeof bits);
 }

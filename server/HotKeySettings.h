@@ -25,10 +25,14 @@ constexpr const wchar_t* kHotKeySettingsValue = L"HKDD";
 // The settings that the stored number holds; with none, the defaults. Seconds outside 1 to 9
 // read as 3, and bits 16 to 26 mean nothing.
 [[nodiscard]] HotKeySettings DecodeHotKeySettings(std::optional<DWORD> stored) noexcept;
+// The number that keeps the settings, their seconds as they are.
+[[nodiscard]] DWORD EncodeHotKeySettings(const HotKeySettings& settings) noexcept;
 
 // The settings stored under the settings key (a path under HKEY_CURRENT_USER). A value that is
 // not REG_BINARY of exactly 4 bytes, or none at all, gives the defaults.
 [[nodiscard]] HotKeySettings ReadHotKeySettings(const wchar_t* settingsKey);
+// Stores the settings there; a failure leaves the old value and is not reported.
+void WriteHotKeySettings(const wchar_t* settingsKey, const HotKeySettings& settings);
 
 // A hot key held down repeats. A press within this time of the last launch counts as such a
 // repeat while the key is still down.

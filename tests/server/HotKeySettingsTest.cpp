@@ -62,6 +62,30 @@ TEST_CASE("only four bytes of REG_BINARY are read as settings; anything else giv
     RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey);
 }
 
+TEST_CASE("settings are stored as the number that reads back as them, seconds as they are") {
+    const struct {
+        HotKeySettings settings;
+        DWORD stored;
+    } kCases[] = {
+        {Settings(MOD_CONTROL | MOD_ALT, 'K', true, false, 5), 0xD000054B},
+        {Settings(MOD_SHIFT, VK_F9, false, true, 9), 0x28000978},
+        {Settings(MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_SPACE, false, false, 1), 0xE0000120},
+        {Settings(0, 'A', true, false, 3), 0x10000341}, // no modifier: no hot key, but the key is kept
+        {Settings(MOD_CONTROL, 'A', false, true, 0), 0x88000041}, // an empty seconds box
+    };
+    const RegistryKey key = RegistryKey::Create(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS);
+    REQUIRE(key);
+    for (const auto& [settings, stored] : kCases) {
+        CAPTURE(stored);
+        CHECK(EncodeHotKeySettings(settings) == stored);
+        WriteHotKeySettings(kTestKey, settings);
+        CHECK(key.ReadBinary<DWORD>(kHotKeySettingsValue) == stored);
+        CHECK(ReadHotKeySettings(kTestKey) == DecodeHotKeySettings(stored));
+    }
+    key.DeleteValue(kHotKeySettingsValue);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey);
+}
+
 TEST_CASE(
     "a press within a second of the last launch is a repeat only while the key is down, also across the "
     "tick count's wrap") {
