@@ -17,8 +17,8 @@ from pathlib import Path
 
 HELP_DIR = Path(__file__).resolve().parent
 TOPICS = "Topics"
-CONTENTS = "Contents.hhc"
-INDEX = "Index.hhk"
+CONTENTS = "Volarix.hhc"
+INDEX = "Volarix.hhk"
 START_PAGE = "Volarix.htm"
 TITLE = "Volarix Help"
 PROJECT = "Volarix.xml"

@@ -240,7 +240,7 @@ class CompiledHelpFile(unittest.TestCase):
         self.assertTrue((self.unpacked / START_PAGE).is_file())
 
     def test_the_contents_and_the_index_list_pages_that_exist(self):
-        for name in ("Contents.hhc", "Index.hhk"):
+        for name in ("Volarix.hhc", "Volarix.hhk"):
             parser = SitemapParser()
             parser.feed((self.unpacked / name).read_text(encoding="latin-1"))
             self.assertTrue(parser.locals, f"{name} lists no page")
@@ -249,7 +249,7 @@ class CompiledHelpFile(unittest.TestCase):
 
     def test_the_contents_list_every_page(self):
         parser = SitemapParser()
-        parser.feed((self.unpacked / "Contents.hhc").read_text(encoding="latin-1"))
+        parser.feed((self.unpacked / "Volarix.hhc").read_text(encoding="latin-1"))
         listed = {Path(inner_path(local)).name for local in parser.locals}
         pages = {p.name for p in (self.help_source / "Topics").glob("*.htm")}
         self.assertEqual(pages - listed, set(), "pages that the contents do not list")
