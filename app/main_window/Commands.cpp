@@ -301,16 +301,17 @@ void CVolarixDlg::PostNextDeferred() {
 
 // wParam the note's class, lParam its text's string id in the high word and its help number in
 // the low word. A note of a class shows only while the class is enabled and the window can be
-// used; the next one comes once it has closed.
+// used; the next one comes once it has closed. A note that will not show is not made at all, as
+// a note holds the window faded in while it exists.
 LRESULT CVolarixDlg::ShowDeferredNote(WPARAM noteClass, LPARAM params) {
     heldBack.noteOnItsWay = false;
+    const auto classBit = static_cast<DWORD>(noteClass);
     ++deferredNotesShowing;
-    {
-        CUseAdvancedNote note(TheVolarixApp().userDialogs, static_cast<DWORD>(noteClass), HIWORD(params),
-                              LOWORD(params), this);
-        if (noteClass != 0 && note.ShouldShow() && IsWindowEnabled(*this)) note.DoModal();
-        PostNextDeferred();
+    if (classBit == 0 || (settings.Read().IsNoteEnabled(classBit) && IsWindowEnabled(*this))) {
+        CUseAdvancedNote note(TheVolarixApp().userDialogs, classBit, HIWORD(params), LOWORD(params), this);
+        if (classBit != 0 && note.ShouldShow()) note.DoModal();
     }
+    PostNextDeferred();
     --deferredNotesShowing;
     return 1;
 }
