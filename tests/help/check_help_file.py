@@ -263,14 +263,11 @@ class CompiledHelpFile(unittest.TestCase):
                 self.assertTrue((self.unpacked / "Topics" / path).is_file(), f"{page.name} links to {target}")
 
     def test_every_topic_of_the_map_opens_its_page(self):
-        expected = {}
-        line = re.compile(r"^(0x[0-9A-Fa-f]+)(?:-(0x[0-9A-Fa-f]+))?\s+(\S+)")
-        for raw in (self.help_source / "ContextMap.txt").read_text(encoding="utf-8").splitlines():
-            match = line.match(raw)
-            if match:
-                first = int(match.group(1), 16)
-                for topic in range(first, int(match.group(2) or match.group(1), 16) + 1):
-                    expected[topic] = match.group(3)
+        sys.dont_write_bytecode = True  # the source tree stays as it is
+        sys.path.insert(0, str(self.help_source))
+        from compile_help import read_context_map
+
+        expected = dict(read_context_map(self.help_source / "ContextMap.txt"))
         self.assertEqual(sorted(self.map), sorted(expected), "the compiled map differs from ContextMap.txt")
         for topic, text in self.map.items():
             shown = self.unpacked / inner_path(text)
