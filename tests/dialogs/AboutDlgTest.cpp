@@ -89,12 +89,17 @@ std::wstring Address(UINT id) {
 }
 
 // Moves the pointer over the control with real input and tells whether the box shows the hand.
+// The display may deliver the motion of the previous move after this one, which puts the cursor
+// of the previous place back for a moment; so the pointer is moved here again until the cursor
+// shows what this place asks for.
 Script::Step PointerShowsHandOver(int id, bool hand) {
-    return [id, hand, moved = false]() mutable {
-        if (!std::exchange(moved, true)) {
+    constexpr DWORD kMoveAgainMs = 250;
+    return [id, hand, movedAt = DWORD{0}]() mutable {
+        if (movedAt == 0 || GetTickCount() - movedAt >= kMoveAgainMs) {
             RECT rect = WindowRect(Item(id));
             if (rect.left < 0) rect.left = 0; // the focus holder lies off the client's top left
             Mouse::Send(0, CentreOf(rect));
+            movedAt = GetTickCount() | 1;
             return false;
         }
         return (GetCursor() == LoadCursorW(nullptr, IDC_HAND)) == hand;
