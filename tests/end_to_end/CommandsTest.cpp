@@ -1,0 +1,259 @@
+// The shipped main program's commands as its menus send them, seen from outside: the choices
+// they store come back at the next start, the notes held back until the window shows come one
+// after another and stay away once switched off, a device renamed in the name map keeps its
+// name, and Exit All ends the program while one of its dialogs is open.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "library/Handle.h"
+#include "tests/end_to_end/MainProgramRun.h"
+#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/end_to_end/WindowWatch.h"
+
+namespace {
+
+constexpr DWORD kDefault = 0x180FE000;
+constexpr DWORD kWithoutNotes = 0x18000000;
+constexpr DWORD kOnTop = 1u << 21;
+constexpr DWORD kTitleBar = 1u << 28;
+constexpr DWORD kUseUserNames = 1u << 20;
+constexpr DWORD kAgileCode = 0x1800;
+constexpr DWORD kNoteAgile = 0x2000;
+constexpr DWORD kNoteMinimalView = 0x10000;
+constexpr DWORD kNoteNoTitleBar = 0x20000;
+
+// Commands of the window.
+constexpr WPARAM kAbout = 32;
+constexpr WPARAM kNoTitleBar = 326;
+constexpr WPARAM kSpinSystem = 328;
+constexpr WPARAM kMargin5 = 335;
+constexpr WPARAM kMinimal2 = 312;
+constexpr WPARAM kAgileFade = 321;
+
+constexpr int kDeviceCombo = 1003;
+constexpr int kOnTopBox = 1009;
+constexpr int kTaskbarBox = 1011;
+constexpr int kViewButton = 1008;
+constexpr int kNameMapButton = 1013;
+constexpr int kNoteDontShow = 1052;
+constexpr int kNoteOk = 1054;
+constexpr int kAboutOk = 1082;
+constexpr int kNameMapList = 1092;
+constexpr int kNameMapUseNames = 1096;
+constexpr int kNameMapOk = 1098;
+
+DWORD ProcessOf(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
+void Command(HWND window, WPARAM id) {
+    DWORD_PTR result = 0;
+    REQUIRE(SendMessageTimeoutW(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 10000, &result));
+}
+
+// The Name Map button, as its click tells the window; it is there in every view.
+void OpenNameMap(HWND window) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kNameMapButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kNameMapButton)));
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring SelectedItem(HWND combo) {
+    const LRESULT item = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (item < 0) return L"(none)";
+    std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, item, 0)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+struct NoteCount {
+    DWORD process;
+    int count;
+};
+
+BOOL CALLBACK CountNote(HWND window, LPARAM context) {
+    auto& notes = *reinterpret_cast<NoteCount*>(context);
+    if (ProcessOf(window) == notes.process && IsWindowVisible(window) && GetDlgItem(window, kNoteOk))
+        ++notes.count;
+    return TRUE;
+}
+
+int NotesShown(DWORD process) {
+    NoteCount notes{process, 0};
+    EnumWindows(&CountNote, reinterpret_cast<LPARAM>(&notes));
+    return notes.count;
+}
+
+// Closes the note that shows, asking it first not to show again; true when it went.
+bool CloseNoteForGood(HWND note) {
+    PostMessageW(GetDlgItem(note, kNoteDontShow), BM_CLICK, 0, 0);
+    WaitUntil(
+        [&] { return SendMessageW(GetDlgItem(note, kNoteDontShow), BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    PostMessageW(GetDlgItem(note, kNoteOk), BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindow(note); });
+}
+
+// The request to end every main program, as the server's Exit All makes it.
+class ExitAll {
+public:
+    ExitAll() {
+        wchar_t user[256] = {};
+        DWORD length = 256;
+        GetUserNameW(user, &length);
+        const std::wstring name = std::wstring(L"VX4{2303CF2A-C198-4331-A89F-F7A31D6C9297}QuitAllVX") + user;
+        event_ = MHandle(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+        SetEvent(event_.Get());
+    }
+    ~ExitAll() { ResetEvent(event_.Get()); }
+    ExitAll(const ExitAll&) = delete;
+    ExitAll& operator=(const ExitAll&) = delete;
+
+private:
+    MHandle event_;
+};
+
+} // namespace
+
+TEST_CASE("the choices made by command are stored and come back at the next start") {
+    const StoredSettings settings;
+    settings.SetDword(L"VX", kWithoutNotes);
+    constexpr DWORD chosen = (1u << 29) | (5u << 23) | (1u << 22) | kOnTop | 0x0400;
+    {
+        MainProgramRun run;
+        run.Start();
+        const HWND window = run.WaitForWindow();
+        REQUIRE(window);
+        for (const WPARAM command : {kMinimal2, kAgileFade, kSpinSystem, kMargin5, kNoTitleBar})
+            Command(window, command);
+        CHECK(ReadStoredDword(L"VX") == chosen);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        REQUIRE(run.WaitForEnd());
+    }
+    MainProgramRun again;
+    again.Start();
+    const HWND window = again.WaitForWindow();
+    REQUIRE(window);
+    CHECK(TextOf(again.Control(kViewButton)) == L"View: Minimal 2");
+    CHECK((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0);
+    CHECK(SendMessageW(again.Control(kOnTopBox), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    // The Agile mode holds the boxes.
+    CHECK_FALSE(IsWindowEnabled(again.Control(kOnTopBox)));
+    CHECK_FALSE(IsWindowEnabled(again.Control(kTaskbarBox)));
+    CHECK(ReadStoredDword(L"VX") == chosen);
+}
+
+TEST_CASE("the notes held back until the window shows come one after another, and stay away once switched "
+          "off") {
+    const StoredSettings settings;
+    // Agile, without a title bar: two notes wait for the window.
+    settings.SetDword(L"VX", (kDefault & ~kTitleBar) | kAgileCode);
+    DWORD left = 0;
+    {
+        MainProgramRun run;
+        run.Start();
+        const HWND window = run.WaitForWindow();
+        REQUIRE(window);
+        const DWORD process = ProcessOf(window);
+        // Each note says which one it is by the class that its box switches off.
+        for (const DWORD note : {kNoteAgile, kNoteNoTitleBar}) {
+            CAPTURE(note);
+            HWND shown{};
+            REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(process, kNoteOk)) != nullptr; }));
+            CHECK(NotesShown(process) == 1);
+            REQUIRE(CloseNoteForGood(shown));
+            CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & note) == 0; }));
+        }
+        left = ReadStoredDword(L"VX");
+        CHECK((left & (kNoteAgile | kNoteNoTitleBar)) == 0);
+        CHECK((left & kNoteMinimalView) != 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        REQUIRE(run.WaitForEnd());
+    }
+    // In a Minimal view one more note waits behind the two switched off; it is the one that shows.
+    settings.SetDword(L"VX", left | (1u << 29));
+    MainProgramRun again;
+    again.Start();
+    const HWND window = again.WaitForWindow();
+    REQUIRE(window);
+    HWND shown{};
+    REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(ProcessOf(window), kNoteOk)) != nullptr; }));
+    REQUIRE(CloseNoteForGood(shown));
+    CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & kNoteMinimalView) == 0; }));
+}
+
+TEST_CASE("a device renamed in the name map is listed and titled by its new name, also at the next start") {
+    const StoredSettings settings;
+    // Minimal 2, whose title names the device.
+    settings.SetDword(L"VX", kWithoutNotes | (1u << 29));
+    const std::wstring name = L"Living room";
+    {
+        MainProgramRun run;
+        run.Start();
+        const HWND window = run.WaitForWindow();
+        REQUIRE(window);
+        const DWORD process = ProcessOf(window);
+        OpenNameMap(window);
+        HWND map{};
+        REQUIRE(WaitUntil([&] { return (map = ShownWindowWith(process, kNameMapList)) != nullptr; }));
+        const HWND list = GetDlgItem(map, kNameMapList);
+        const auto edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_EDITLABEL, 0, 0));
+        REQUIRE(edit);
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        REQUIRE(WaitUntil([&] { return !IsWindow(edit); }));
+        ClickButton(map, kNameMapUseNames);
+        REQUIRE(WaitUntil(
+            [&] { return SendMessageW(GetDlgItem(map, kNameMapUseNames), BM_GETCHECK, 0, 0) == 1; }));
+        ClickButton(map, kNameMapOk);
+        REQUIRE(WaitUntil([&] { return !IsWindow(map); }));
+
+        CHECK(WaitUntil([&] { return SelectedItem(run.Control(kDeviceCombo)) == name; }));
+        CHECK(TextOf(window) == L"Volarix  -  " + name);
+        CHECK((ReadStoredDword(L"VX") & kUseUserNames) != 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        REQUIRE(run.WaitForEnd());
+    }
+    MainProgramRun again;
+    again.Start();
+    const HWND window = again.WaitForWindow();
+    REQUIRE(window);
+    CHECK(SelectedItem(again.Control(kDeviceCombo)) == name);
+}
+
+TEST_CASE("Exit All ends the program while its About box or its name map is open") {
+    const struct {
+        const char* dialog;
+        int control;
+        void (*open)(HWND window);
+    } dialogs[] = {
+        {"About", kAboutOk, [](HWND w) { PostMessageW(w, WM_COMMAND, kAbout, 0); }},
+        {"About from the system menu", kAboutOk, [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, kAbout, 0); }},
+        {"name map", kNameMapList, &OpenNameMap},
+    };
+    for (const auto& dialog : dialogs) {
+        CAPTURE(dialog.dialog);
+        const StoredSettings settings;
+        settings.SetDword(L"VX", kWithoutNotes);
+        MainProgramRun run;
+        run.Start();
+        const HWND window = run.WaitForWindow();
+        REQUIRE(window);
+        dialog.open(window);
+        REQUIRE(WaitUntil([&] { return ShownWindowWith(ProcessOf(window), dialog.control) != nullptr; }));
+        const ExitAll exitAll;
+        CHECK(run.WaitForEnd());
+    }
+}
