@@ -88,7 +88,8 @@ namespace Menus {
 MStringEx<wchar_t> WithMnemonic(MStringEx<wchar_t> text, Mnemonic mnemonic) {
     switch (mnemonic.kind) {
     case Mnemonic::At:
-        return text.InsertAt(std::min(mnemonic.position, text.Length()), Text(L"&"));
+        if (mnemonic.position >= text.Length()) return text;
+        return text.InsertAt(mnemonic.position, Text(L"&"));
     case Mnemonic::Before:
         if (text.FindChar(mnemonic.character, 0, true) < 0) return text;
         return text.InsertBefore(mnemonic.character, true, 0, Text(L"&"));
@@ -130,9 +131,9 @@ void MenuBuilder::Command(UINT id, const MStringEx<wchar_t>& text, int glyph, St
     items_.Emplace()->Append(MF_STRING | flags, menu_, id, glyph, style, text.Text(), shortcut, weight);
 }
 
-void MenuBuilder::Submenu(HMENU submenu, const MStringEx<wchar_t>& text, int glyph, UINT flags) {
-    items_.Emplace()->Append(MF_POPUP | flags, menu_, reinterpret_cast<UINT_PTR>(submenu), glyph,
-                             OwnerDrawMenuItem::Normal, text.Text());
+void MenuBuilder::Submenu(HMENU submenu, const MStringEx<wchar_t>& text, int glyph, UINT flags, Style style) {
+    items_.Emplace()->Append(MF_POPUP | flags, menu_, reinterpret_cast<UINT_PTR>(submenu), glyph, style,
+                             text.Text());
 }
 
 void MenuBuilder::Separator() {
@@ -407,7 +408,8 @@ CVolarixDlg::SubmenuEntry CVolarixDlg::FillDevicesSubmenu(MenuBuilder& builder) 
             ++command;
             ++j;
         }
-        builder.Submenu(lines.release(), name, IDB_MENU_CHOSEN, CheckedIf(isSelected));
+        builder.Submenu(lines.release(), name, IDB_MENU_CHOSEN, CheckedIf(isSelected),
+                        OwnerDrawMenuItem::Check);
     }
     return SubmenuEntry::Enabled;
 }

@@ -115,7 +115,8 @@ public:
     void Command(UINT id, const MStringEx<wchar_t>& text, int glyph, OwnerDrawMenuItem::Style style,
                  UINT flags = 0, const wchar_t* shortcut = nullptr,
                  LONG weight = OwnerDrawMenuItem::kNormalWeight);
-    void Submenu(HMENU submenu, const MStringEx<wchar_t>& text, int glyph, UINT flags = 0);
+    void Submenu(HMENU submenu, const MStringEx<wchar_t>& text, int glyph, UINT flags = 0,
+                 OwnerDrawMenuItem::Style style = OwnerDrawMenuItem::Normal);
     void Separator();
     void Title(const MStringEx<wchar_t>& text, int glyph, LONG weight, OwnerDrawMenuItem::Style style);
 

@@ -1,0 +1,302 @@
+// The shipped main window's context menu and its two mode popups, opened and walked as a user does:
+// a right click or the keyboard opens the menu, mnemonics walk its submenus and choose an item,
+// and the pictures drawn beside the items, read off the screen, show which choice is current.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/end_to_end/MainProgramRun.h"
+#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/end_to_end/WindowWatch.h"
+
+namespace {
+
+constexpr DWORD kDefaultSettings = 0x180FE000;
+constexpr DWORD kAllNotes = 0x000FE000;
+constexpr DWORD kMinimal2View = 1u << 29;
+
+constexpr int kViewModeButton = 1008;
+constexpr int kOperationButton = 1012;
+constexpr int kDeviceList = 1003;
+constexpr int kLineList = 1089;
+constexpr int kStopAutoExit = 1216;
+
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchVisibleControl(HWND child, LPARAM context) {
+    auto& search = *reinterpret_cast<ControlSearch*>(context);
+    if (GetDlgCtrlID(child) != search.id || !IsWindowVisible(child)) return TRUE;
+    search.found = child;
+    return FALSE;
+}
+
+// Over the volume bar of the first row that shows, in every view: a right click there asks for
+// the window's menu.
+POINT MenuPoint(HWND window) {
+    constexpr int kRowVolume = 1036;
+    ControlSearch search{kRowVolume, nullptr};
+    EnumChildWindows(window, &MatchVisibleControl, reinterpret_cast<LPARAM>(&search));
+    const RECT bar = WindowRectOf(search.found);
+    return {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+}
+
+void RightClickAt(POINT screen) {
+    MoveMouseTo(screen);
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, clicks, sizeof(INPUT));
+}
+
+void PressShiftF10() {
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[3].ki.wVk = VK_SHIFT;
+    keys[1].ki.wVk = keys[2].ki.wVk = VK_F10;
+    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+BOOL CALLBACK CollectMenu(HWND window, LPARAM context) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring(name) == L"#32768" && IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+// The open menu windows, the last opened first.
+std::vector<HWND> OpenMenus() {
+    std::vector<HWND> menus;
+    EnumWindows(&CollectMenu, reinterpret_cast<LPARAM>(&menus));
+    return menus;
+}
+
+// The newest menu once exactly `count` are open; null when they do not open.
+HWND WaitForMenus(size_t count) {
+    std::vector<HWND> menus;
+    if (!WaitUntil([&] { return (menus = OpenMenus()).size() == count; }, 10000) || menus.empty())
+        return nullptr;
+    return menus.front();
+}
+
+bool WaitForNoMenu() {
+    return WaitUntil([] { return OpenMenus().empty(); }, 10000);
+}
+
+// Rows of a menu from the top: an item, or a separator.
+constexpr int kItem = 0, kSeparator = 1;
+
+int HeightOf(int row) {
+    return row == kItem ? GetSystemMetrics(SM_CYMENU) : 9;
+}
+
+bool IsInk(COLORREF colour) {
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 200;
+}
+
+// The items whose picture column shows a picture: those checked, in a group whose pictures show
+// only on the checked item.
+std::vector<int> MarkedItems(HWND menu, const std::vector<int>& rows) {
+    RECT client{};
+    GetClientRect(menu, &client);
+    POINT origin{0, 0};
+    ClientToScreen(menu, &origin);
+    int total = 0;
+    for (const int row : rows) total += HeightOf(row);
+    int top = origin.y + (client.bottom - total) / 2;
+    const HDC screen = GetDC(nullptr);
+    std::vector<int> marked;
+    int index = 0;
+    for (const int row : rows) {
+        const int height = HeightOf(row);
+        bool inked = false;
+        for (int y = top + 2; y < top + height - 2 && !inked; ++y)
+            for (int x = origin.x + 3; x < origin.x + 22 && !inked; ++x)
+                inked = IsInk(GetPixel(screen, x, y));
+        if (inked) marked.push_back(index);
+        top += height;
+        ++index;
+    }
+    ReleaseDC(nullptr, screen);
+    return marked;
+}
+
+// Standard, Minimal 2, Minimal 1 and its three variants, in two breaks.
+const std::vector<int> kViewSubmenu = {kItem, kSeparator, kItem, kSeparator, kItem, kItem, kItem, kItem};
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+LRESULT SelectionOf(HWND combo) {
+    return SendMessageW(combo, CB_GETCURSEL, 0, 0);
+}
+
+bool IsBoxChecked(HWND box) {
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return name;
+}
+
+// A start without notes, which would stand between the test and the window.
+struct QuietStart {
+    explicit QuietStart(DWORD settings = kDefaultSettings, const std::wstring& options = L"") {
+        stored.SetDword(L"VX", settings & ~kAllNotes);
+        run.Start(options);
+        window = run.WaitForWindow();
+    }
+    StoredSettings stored;
+    MainProgramRun run;
+    HWND window{};
+};
+
+} // namespace
+
+TEST_CASE("a right click opens the menu, whose mnemonics choose a view that the View submenu then marks") {
+    QuietStart start;
+    REQUIRE(start.window);
+    RightClickAt(MenuPoint(start.window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('V');
+    const HWND view = WaitForMenus(2);
+    REQUIRE(view);
+    CHECK(MarkedItems(view, kViewSubmenu) == std::vector<int>{0});
+    PressKey('1');
+    REQUIRE(WaitForNoMenu());
+    CHECK(WaitUntil([&] { return TextOf(start.run.Control(kViewModeButton)) == L"View: Minimal 1"; }));
+
+    RightClickAt(MenuPoint(start.window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('V');
+    const HWND again = WaitForMenus(2);
+    REQUIRE(again);
+    CHECK(MarkedItems(again, kViewSubmenu) == std::vector<int>{4});
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    CHECK(WaitForNoMenu());
+}
+
+TEST_CASE("the Devices submenu numbers the lines across the devices and shows the one chosen") {
+    QuietStart start(kDefaultSettings | kMinimal2View);
+    REQUIRE(start.window);
+    RightClickAt(MenuPoint(start.window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('D');
+    const HWND devices = WaitForMenus(2);
+    REQUIRE(devices);
+    CHECK(MarkedItems(devices, {kItem, kItem}) == std::vector<int>{0});
+    // The second device's second line: "USB Audio Headset", "Microphone".
+    PressKey('U');
+    REQUIRE(WaitForMenus(3));
+    PressKey('M');
+    REQUIRE(WaitForNoMenu());
+    CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kDeviceList)) == 1; }));
+    CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kLineList)) == 1; }));
+
+    RightClickAt(MenuPoint(start.window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('D');
+    const HWND again = WaitForMenus(2);
+    REQUIRE(again);
+    CHECK(MarkedItems(again, {kItem, kItem}) == std::vector<int>{1});
+    PressKey('U');
+    const HWND lines = WaitForMenus(3);
+    REQUIRE(lines);
+    CHECK(MarkedItems(lines, {kItem, kItem}) == std::vector<int>{1});
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    CHECK(WaitForNoMenu());
+}
+
+TEST_CASE("from the keyboard the menu opens three quarters down the middle of the focused value box") {
+    QuietStart start;
+    REQUIRE(start.window);
+    HWND focus{};
+    REQUIRE(WaitUntil([&] { return ClassOf(focus = FocusOf(start.window)) == L"Edit"; }));
+    const RECT box = WindowRectOf(focus);
+    // The box's own menu, whose "Main Menu" asks for the window's.
+    PressShiftF10();
+    REQUIRE(WaitForMenus(1));
+    PressKey('M');
+    const POINT expected{box.left + (box.right - box.left) / 2, box.top + (box.bottom - box.top) * 3 / 4};
+    CHECK(WaitUntil([&] {
+        const std::vector<HWND> menus = OpenMenus();
+        if (menus.size() != 1) return false;
+        const RECT menu = WindowRectOf(menus.front());
+        return menu.left == expected.x && menu.top == expected.y;
+    }));
+    PressKey(VK_ESCAPE);
+    CHECK(WaitForNoMenu());
+}
+
+TEST_CASE("the mode popups open upward over their buttons and send the mode chosen") {
+    QuietStart start;
+    REQUIRE(start.window);
+    const RECT operationButton = WindowRectOf(start.run.Control(kOperationButton));
+    ClickButton(start.window, kOperationButton);
+    const HWND modes = WaitForMenus(1);
+    REQUIRE(modes);
+    const RECT modePopup = WindowRectOf(modes);
+    CHECK(modePopup.bottom == operationButton.bottom);
+    CHECK(modePopup.left < operationButton.left);
+    CHECK(modePopup.right > operationButton.left);
+    PressKey('X'); // Fixed-Hide, kept as code 2 in bits 10 to 12
+    REQUIRE(WaitForNoMenu());
+    CHECK(WaitUntil([] { return ((ReadStoredDword(L"VX") >> 10) & 7) == 2; }));
+
+    const RECT viewButton = WindowRectOf(start.run.Control(kViewModeButton));
+    ClickButton(start.window, kViewModeButton);
+    const HWND views = WaitForMenus(1);
+    REQUIRE(views);
+    const RECT viewPopup = WindowRectOf(views);
+    CHECK(viewPopup.bottom == viewButton.bottom);
+    CHECK(viewPopup.left < viewButton.left);
+    CHECK(viewPopup.right > viewButton.right);
+    PressKey('2');
+    REQUIRE(WaitForNoMenu());
+    CHECK(WaitUntil([&] { return TextOf(start.run.Control(kViewModeButton)) == L"View: Minimal 2"; }));
+}
+
+TEST_CASE("with auto-exit the menu offers Stop auto-exit in place of the operation modes") {
+    QuietStart start(kDefaultSettings, L" \"*/E:Auto*\"\"*/D:9*\"");
+    REQUIRE(start.window);
+    RightClickAt(MenuPoint(start.window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('A');
+    const HWND autoExit = WaitForMenus(2);
+    REQUIRE(autoExit);
+    CHECK(MarkedItems(autoExit, {kItem}).empty());
+    PressKey('S');
+    REQUIRE(WaitForNoMenu());
+    CHECK(WaitUntil([&] { return IsBoxChecked(start.run.Control(kStopAutoExit)); }));
+}
+
+TEST_CASE("Exit in the menu ends the program") {
+    QuietStart start;
+    REQUIRE(start.window);
+    RightClickAt(MenuPoint(start.window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('X');
+    CHECK(start.run.WaitForEnd());
+}
