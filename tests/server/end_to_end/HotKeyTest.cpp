@@ -1,37 +1,12 @@
 // The stored hot key, pressed with real key events, starts the main program with its options.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "tests/server/end_to_end/ServerFixture.h"
+#include "tests/server/end_to_end/HotKeys.h"
 
-namespace {
-
-void Press(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (const WORD key : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *key;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-} // namespace
-
-// Skipped: about one run in two the pressed key launches nothing before the server shuts down, and
-// the cause is not found yet. The hot key itself is covered with both programs in
-// tests/end_to_end/BothProgramsTest.cpp; the command lines it builds by the unit tests.
-TEST_CASE("the stored hot key starts the main program at the cursor or not, with auto-exit or not" *
-          doctest::skip()) {
+TEST_CASE("the stored hot key starts the main program at the cursor or not, with auto-exit or not") {
     const struct {
         DWORD stored;
         std::vector<WORD> keys;
@@ -50,25 +25,27 @@ TEST_CASE("the stored hot key starts the main program at the cursor or not, with
         CAPTURE(stored);
         ServerFixture f;
         StoreHotKeySettings(stored);
-        ServerProcess server(f.install, L"");
-        REQUIRE(server.WaitUntilRunning());
-        Press(keys);
-        server.Command(402); // the key's message is already waiting ahead of it
+        ServerProcess server(f.install, kOneStart);
+        REQUIRE(WaitUntilStarted(server, f.install));
+        PressTogether(keys);
+        REQUIRE(WaitUntil([&] { return f.install.Launches().size() == 2; }));
+        server.Command(402);
 
         REQUIRE(server.WaitForExit());
         const std::vector<Launch> launches = f.install.Launches();
-        REQUIRE(launches.size() == 1);
-        CHECK(launches[0].commandLine == L"\"*/P:" + f.install.Folder() + L"*\"" + options);
+        const std::wstring byHotKey = L"\"*/P:" + f.install.Folder() + L"*\"" + options;
+        CHECK(std::count_if(launches.begin(), launches.end(),
+                            [&](const Launch& launch) { return launch.commandLine == byHotKey; }) == 1);
     }
 }
 
 TEST_CASE("without a modifier there is no hot key") {
     ServerFixture f;
     StoreHotKeySettings(0x1000034B); // K alone
-    ServerProcess server(f.install, L"");
-    REQUIRE(server.WaitUntilRunning());
-    Press({'K'});
-    server.Command(402);
+    ServerProcess server(f.install, kOneStart);
+    REQUIRE(WaitUntilStarted(server, f.install));
+    PressTogether({'K'});
+    server.Command(402); // a registered key's message would wait ahead of it
     REQUIRE(server.WaitForExit());
-    CHECK(f.install.Launches().empty());
+    CHECK(f.install.Launches().size() == 1); // the start that the command line asked for
 }
