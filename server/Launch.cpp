@@ -6,8 +6,8 @@
 
 #include "app/shared/ErrorBox.h"
 #include "app/shared/Process.h"
-#include "library/Lock.h"
 #include "resources/vxserver/VXServerIds.h"
+#include "server/ModelessDialog.h"
 #include "server/VXServer.h"
 
 namespace {
@@ -34,8 +34,13 @@ LRESULT CVXServerDlg::OnStartMainPrograms(WPARAM count, LPARAM) {
     return 1;
 }
 
-// One message at a time: while one shows, a further one is dropped.
+// One error at a time: while one shows, a further one is dropped. Should the dialog not open, the
+// text still reaches the user in a message box.
 void CVXServerDlg::ShowErrorMessage(const MStringEx<wchar_t>& text) {
-    const SemaphoreLock showing(messageBoxSemaphore_);
-    if (showing) ShowErrorBox(text, app_.ProductName());
+    if (errorDialog_.GetSafeHwnd())
+        ModelessDialog::BringForward(errorDialog_);
+    else if (errorDialog_.Open())
+        errorDialog_.ShowText(text);
+    else
+        ShowErrorBox(text, app_.ProductName());
 }

@@ -34,8 +34,8 @@ CVXServerDlg::CVXServerDlg(CWnd* parent)
       aliveGate_(std::make_shared<ReleaseCheck::DialogAliveGate>()),
       deviceCountAtStart_(Mixer::DeviceCount()),
       messageBoxSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)),
-      speakerIcon_(LoadSmallIcon(IDI_SPEAKER)),
-      hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
+      speakerIcon_(LoadSmallIcon(IDI_SPEAKER)), releaseDialog_(app_.ProductName()),
+      errorDialog_(app_.ProductName()), hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
     hotKey_.lastLaunch = GetTickCount() - kHotKeyLaunchLongAgoMs;
     tray_.someMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_SOME_MUTED));
     tray_.allMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_ALL_MUTED));
@@ -141,11 +141,17 @@ void CVXServerDlg::OnDestroy() {
     const MLock teardown = aliveGate_->BeginTeardown();
     Default();
     UnregisterSavedHotKey();
+    DestroyChildDialogs();
     RemoveTrayIcon();
     mixers_.RemoveAll();
     if (tray_.clickTimer) KillTimer(*this, IDT_TRAY_CLICK);
     if (devicePoll_.timer) StopDevicePoll();
     RemoveCompatibilityValues();
+}
+
+void CVXServerDlg::DestroyChildDialogs() {
+    releaseDialog_.DestroyWindow();
+    errorDialog_.DestroyWindow();
 }
 
 // The values that the start-up wrote for both programs; the next start writes them again where

@@ -43,6 +43,7 @@ void CVXServerDlg::OnExitAll() {
 }
 
 void CVXServerDlg::CloseServer() {
+    DestroyChildDialogs();
     PostMessageW(*this, UM_QUIT_SERVER, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/shared/WorkerThreads.h"
+#include "server/ModelessDialog.h"
 #include "server/ServerMessages.h"
 
 // The thread owns duplicates of the events it waits on and knows the dialog only by its window, so
@@ -50,6 +51,11 @@ LRESULT CVXServerDlg::OnNewReleaseFound(WPARAM versionAndChanges, LPARAM downloa
     return 0;
 }
 
-// Where the release dialog is opened, or brought forward when it is open already. The server has no
-// release dialog yet, so a release found is not shown.
-void CVXServerDlg::ShowNewRelease(const ReleaseCheck::VersionAndChanges&, const MStringEx<wchar_t>&) {}
+// A release found while the dialog is open only brings it forward: it keeps the release it shows.
+void CVXServerDlg::ShowNewRelease(const ReleaseCheck::VersionAndChanges& release,
+                                  const MStringEx<wchar_t>& downloadPage) {
+    if (releaseDialog_.GetSafeHwnd())
+        ModelessDialog::BringForward(releaseDialog_);
+    else if (releaseDialog_.Open())
+        releaseDialog_.ShowRelease(release.first, release.second, downloadPage);
+}

@@ -11,7 +11,8 @@
 // event watcher and the release check), Launch.cpp (starting the main program), HotKey.cpp,
 // MuteWatch.cpp and TrayIcon.cpp (the speakers' mute switches and the icon in the notification
 // area), TrayMenu.cpp (the icon's menu, its commands and help) and AutoStart.cpp (the
-// start-with-Windows entry).
+// start-with-Windows entry). The modeless dialogs that it opens are classes of their own:
+// CCheckForNewReleaseDlg (ReleaseDlg.cpp) and CErrorMessageDlg (ErrorDlg.cpp).
 #include <windows.h>
 
 #include <memory>
@@ -25,8 +26,10 @@
 #include "library/List.h"
 #include "library/String.h"
 #include "mixer/Mixer.h"
+#include "server/ErrorDlg.h"
 #include "server/LaunchCommand.h"
 #include "server/ReleaseCheck.h"
+#include "server/ReleaseDlg.h"
 #include "server/TrayIcon.h"
 
 class CVXServerApp;
@@ -76,6 +79,8 @@ private:
     void OnClose() {}
     void OnDestroy();
     void RemoveCompatibilityValues() const;
+    // Closes the modeless dialogs that are open.
+    void DestroyChildDialogs();
 
     // ---- Shutdown.cpp
     void OnProceed();
@@ -138,6 +143,8 @@ private:
     void LaunchMainProgram(const LaunchOptions& options,
                            const std::optional<CommandLine::Option>& extra = std::nullopt);
     LRESULT OnStartMainPrograms(WPARAM count, LPARAM);
+    // The text in the error dialog; while that is open, the text is dropped and the dialog is
+    // brought forward.
     void ShowErrorMessage(const MStringEx<wchar_t>& text);
 
     // ---- HotKey.cpp
@@ -159,7 +166,8 @@ private:
     std::shared_ptr<ReleaseCheck::DialogAliveGate> aliveGate_;
     const UINT deviceCountAtStart_;
     DevicePoll devicePoll_;
-    // Taken while an error message shows, so that a second one does not pile up behind it.
+    // Taken while a worker thread's message box shows, so that a second one does not pile up
+    // behind it.
     MHandle messageBoxSemaphore_;
     // Opened with this window as the receiver of their notifications, in device order.
     MList<Mixer::Handle> mixers_;
@@ -171,6 +179,9 @@ private:
     std::vector<TrayIcon::MuteSwitch> muteSwitches_;
     TrayIcon::State tray_;
     HWND helpWindow_ = nullptr;
+    // The modeless dialogs, each with a window only while it is open.
+    CCheckForNewReleaseDlg releaseDialog_;
+    CErrorMessageDlg errorDialog_;
     bool autoStartCheckPosted_ = false;
     // Taken while the hot key launches, so that a press handled meanwhile is dropped.
     MHandle hotKeyLaunchSemaphore_;

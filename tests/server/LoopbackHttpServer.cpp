@@ -3,7 +3,8 @@
 #include <ws2tcpip.h>
 
 LoopbackHttpServer::LoopbackHttpServer(std::string body, Behaviour behaviour)
-    : body_(std::move(body)), behaviour_(behaviour), connected_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    : body_(std::move(body)), behaviour_(behaviour), connected_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      hungUp_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     InitializeCriticalSection(&lock_);
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
@@ -26,6 +27,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     CloseHandle(thread_);
     for (const SOCKET client : held_) closesocket(client);
     CloseHandle(connected_);
+    CloseHandle(hungUp_);
     DeleteCriticalSection(&lock_);
     WSACleanup();
 }
@@ -45,6 +47,10 @@ bool LoopbackHttpServer::WaitForConnection(DWORD timeoutMs) const {
     return WaitForSingleObject(connected_, timeoutMs) == WAIT_OBJECT_0;
 }
 
+bool LoopbackHttpServer::WaitForHangUp(DWORD timeoutMs) const {
+    return WaitForSingleObject(hungUp_, timeoutMs) == WAIT_OBJECT_0;
+}
+
 DWORD WINAPI LoopbackHttpServer::Serve(void* self) {
     auto* server = static_cast<LoopbackHttpServer*>(self);
     for (;;) {
@@ -57,6 +63,7 @@ DWORD WINAPI LoopbackHttpServer::Serve(void* self) {
         }
         server->Answer(client);
         closesocket(client);
+        SetEvent(server->hungUp_);
     }
 }
 

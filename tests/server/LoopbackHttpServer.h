@@ -24,6 +24,9 @@ public:
     [[nodiscard]] std::vector<std::string> RequestedPaths() const;
     // Waits, at most the given time, until a connection has been accepted.
     bool WaitForConnection(DWORD timeoutMs) const;
+    // Waits, at most the given time, until a client that was answered has closed its connection,
+    // having read the whole answer or given it up.
+    bool WaitForHangUp(DWORD timeoutMs) const;
 
 private:
     static DWORD WINAPI Serve(void* self);
@@ -35,6 +38,7 @@ private:
     unsigned short port_ = 0;
     HANDLE thread_ = nullptr;
     HANDLE connected_ = nullptr;
+    HANDLE hungUp_ = nullptr;
     mutable CRITICAL_SECTION lock_{};
     std::vector<std::string> paths_;
     std::vector<SOCKET> held_;

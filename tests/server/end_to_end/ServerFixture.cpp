@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,9 +117,14 @@ void ServerInstallation::MakeMainProgramStubborn() const {
 }
 
 std::vector<Launch> ServerInstallation::Launches() const {
+    return LaunchesIn(L"");
+}
+
+std::vector<Launch> ServerInstallation::LaunchesIn(const std::wstring& subfolder) const {
     std::vector<Launch> launches;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder_ + L"launches", error)) {
+    const fs::path records = fs::path(folder_) / subfolder / L"launches";
+    for (const auto& entry : fs::directory_iterator(records, error)) {
         const std::wstring text = ReadText(entry.path());
         const std::size_t first = text.find(L'\n');
         const std::size_t second = first == std::wstring::npos ? first : text.find(L'\n', first + 1);
@@ -176,6 +182,60 @@ bool ServerProcess::WaitForExit(DWORD timeoutMs) const {
 
 MessageBoxSeen WaitForServerMessage() {
     return WaitForMessageBox(L"Volarix");
+}
+
+namespace {
+
+struct CaptionSearch {
+    DWORD processId;
+    const wchar_t* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchShownCaption(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<CaptionSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t caption[256] = {};
+    GetWindowTextW(window, caption, 256);
+    if (owner != search.processId || !IsWindowVisible(window) || wcscmp(caption, search.caption) != 0)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND WaitForShownWindow(DWORD processId, const wchar_t* caption, DWORD timeoutMs) {
+    CaptionSearch search{processId, caption, nullptr};
+    WaitUntil(
+        [&] {
+            EnumWindows(&MatchShownCaption, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
+// A control of another process answers only the message: GetWindowTextW does not send it there.
+std::wstring ControlText(HWND dialog, int controlId) {
+    const HWND control = GetDlgItem(dialog, controlId);
+    std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+void PostKey(HWND control, WORD key) {
+    const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    PostMessageW(control, WM_KEYDOWN, key, 1 | static_cast<LPARAM>(scan) << 16);
+    PostMessageW(control, WM_KEYUP, key, 1 | static_cast<LPARAM>(scan) << 16 | LPARAM{3} << 30);
 }
 
 void StoreHotKeySettings(DWORD bits) {

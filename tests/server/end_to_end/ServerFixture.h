@@ -46,6 +46,8 @@ public:
 
     // The main programs started so far, in no particular order.
     std::vector<Launch> Launches() const;
+    // What the stand-ins installed in that subfolder recorded (see Launches).
+    std::vector<Launch> LaunchesIn(const std::wstring& subfolder) const;
 
 private:
     std::wstring folder_;
@@ -81,6 +83,15 @@ private:
 
 // The message box of the server, whose caption is the product name.
 MessageBoxSeen WaitForServerMessage();
+// A window of the process with that caption, once it shows; null when none does within the time.
+HWND WaitForShownWindow(DWORD processId, const wchar_t* caption, DWORD timeoutMs = 20000);
+// The text of a control of another program's dialog.
+std::wstring ControlText(HWND dialog, int controlId);
+// The window that has the keyboard focus in the thread of the given window.
+HWND FocusOf(HWND window);
+// A key typed into the control, as its message loop receives it. Posted, so it reaches the
+// program in order with other posted messages.
+void PostKey(HWND control, WORD key);
 
 // The server's settings key and its hot-key value.
 constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";

@@ -1,9 +1,9 @@
-// The server's start: one per user, the main programs that its command line asks for, the
-// compatibility layer, and a main program that cannot be started.
+// The server's start: one per user, the main programs that its command line asks for, and the
+// compatibility layer. A main program that cannot be started is reported in the error dialog
+// (ErrorDialogTest.cpp).
 #include <doctest/doctest.h>
 
 #include "app/shared/NamedObjects.h"
-#include "library/String.h"
 #include "tests/end_to_end/Installation.h"
 #include "tests/server/end_to_end/ServerFixture.h"
 
@@ -71,23 +71,6 @@ TEST_CASE("the server starts as many main programs as its command line asks for,
             CHECK(launch.endedBy == L"quit-all");
         }
     }
-}
-
-TEST_CASE(
-    "a main program that cannot be started is reported with the system's reason, and the server goes on") {
-    ServerFixture f;
-    f.install.RemoveMainProgram();
-    ServerProcess server(f.install, L"\"*/S:1*\"");
-    const MessageBoxSeen box = WaitForServerMessage();
-    REQUIRE(box);
-    CHECK(box.processId == server.Id());
-    const std::wstring reason(MStringEx<wchar_t>::FromSystemError(ERROR_FILE_NOT_FOUND).TextPart());
-    CHECK(box.text ==
-          L"Volarix Server could not launch Volarix. The system returned the following error: \"" + reason +
-              L"\". Rebooting the system or re-installation of Volarix should fix the problem.");
-    Dismiss(box);
-    CHECK(server.WaitUntilRunning());
-    CHECK_FALSE(server.HasExited());
 }
 
 TEST_CASE("on Windows above version 5 the server asks for the compatibility layer, and never starts itself "

@@ -76,9 +76,9 @@ TEST_CASE("System Sound starts the sound applet and Help reports the missing hel
     }
 
     server.Command(404);
-    const MessageBoxSeen box = WaitForServerMessage();
-    REQUIRE(box);
-    CHECK(box.processId == server.Id());
-    Dismiss(box);
+    const HWND error = WaitForShownWindow(server.Id(), L"Error - Volarix");
+    REQUIRE(error);
+    PostMessageW(error, WM_SYSCOMMAND, SC_CLOSE, 0);
+    CHECK(WaitUntil([&] { return !IsWindow(error); }));
     CHECK(server.WaitUntilRunning());
 }
