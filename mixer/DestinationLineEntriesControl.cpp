@@ -48,11 +48,14 @@ bool CDestinationLineEntries::SetFaderValues(MixerItem& item, const MList<unsign
     item.faderBlock.Clear();
     MIXERCONTROLW control;
     Mixer::ControlShape shape;
-    if (!Device().ReadControlOfLine(item.lineId, item.faderBlock.control.first, false, control, shape))
+    // A fader with bands (an equalizer) is written whole: the row sets its first band's channels
+    // and the others are written back as they are.
+    std::vector<DWORD> written;
+    if (!Device().ReadControlOfLine(item.lineId, item.faderBlock.control.first, true, control, shape) ||
+        !Device().ReadChannelValues(shape, written))
         return false;
 
     const Pair<unsigned long, unsigned long> bounds(control.Bounds.dwMinimum, control.Bounds.dwMaximum);
-    std::vector<DWORD> written(shape.channels);
     for (DWORD channel = 0; channel < shape.channels; ++channel) {
         const unsigned long* value = values.GetAt(channel);
         written[channel] = value ? RescaleChannelValue(*value, asked, bounds) : DefaultChannelValue(bounds);

@@ -77,7 +77,7 @@ bool CDestinationLineEntries::RereadFader(MixerItem& record) {
     MIXERCONTROLW control;
     Mixer::ControlShape shape;
     std::vector<DWORD> values;
-    if (!Device().ReadControlOfLine(record.lineId, record.faderBlock.control.first, false, control, shape) ||
+    if (!Device().ReadControlOfLine(record.lineId, record.faderBlock.control.first, true, control, shape) ||
         !Device().ReadChannelValues(shape, values))
         return false;
     record.SetFader(control, values.data(), shape.channels);

@@ -96,6 +96,29 @@ TEST_CASE("fader values are rescaled into the control's bounds and stay inside t
     CHECK(speakers.Item().faderBlock.bounds.second == 65535);
 }
 
+TEST_CASE("a fader with bands moves its first band's row and keeps the other bands") {
+    SimCardControl card;
+    card.LoadCard(LR"(
+device "Card"
+  destination master "Speakers" type=speakers channels=2
+    volume = 65535
+    equalizer "EQ" uniform items="Low", "High" = 100, 200
+)");
+    const DWORD equalizer = card.Control(0, L"master", L"equalizer");
+    TestHost host;
+    TestLine line(host, 0, 0);
+    CAdjustMixer& row = line.Row(L"EQ");
+    CHECK(RowValues(row) == Values{100});
+
+    CHECK(line.Entries().SetFaderValues(row.Item(), List({5000})));
+    CHECK(card.Values(0, equalizer) == Values{5000, 200});
+    CHECK(RowValues(row) == Values{5000});
+
+    card.SetValues(0, equalizer, {7000, 300});
+    CHECK(PumpUntil([&] { return RowValues(row) == Values{7000}; }));
+    CHECK(card.RefusedWrites() == 0);
+}
+
 TEST_CASE("a refused write or read is reported, and the record keeps what the mixer holds") {
     SimCardControl card;
     card.LoadCard(kFaderCard);
