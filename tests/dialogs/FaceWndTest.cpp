@@ -61,70 +61,19 @@ COLORREF ScreenPixel(POINT at) {
     return colour;
 }
 
+// Whether the screen comes to show the colour there, while the windows paint.
+bool ScreenShows(POINT at, COLORREF colour) {
+    return Driver::PumpUntil([&] { return ScreenPixel(at) == colour; });
+}
+
 // The snapshot in the target's place, with the target hidden as the main window hides itself.
 void StandIn(CFaceWnd& face, HWND target) {
     face.Start(target);
     ShowWindow(target, SW_HIDE);
-    Driver::PumpUntil([] { return false; }, 50);
 }
 
 } // namespace
 
-TEST_CASE(
-    "the snapshot shows the window's picture in its place, as an owned popup without a taskbar button") {
-    AppWithMainWindow app;
-    TwoColourWindow target;
-    CFaceWnd face(&app.app.mainIcon);
-    face.SetTitle(L"Volarix - Standard");
-
-    StandIn(face, target);
-    REQUIRE(IsWindowVisible(face));
-    CHECK(face.HasSnapshot());
-    const RECT place = WindowRect(face), targetPlace = WindowRect(target);
-    CHECK(EqualRect(&place, &targetPlace));
-    CHECK(GetWindow(face, GW_OWNER) == target.GetSafeHwnd());
-    CHECK(GetWindowLongW(face, GWL_STYLE) == (WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS));
-    CHECK((GetWindowLongW(face, GWL_EXSTYLE) & WS_EX_APPWINDOW) == 0);
-    CHECK(Driver::TextOf(face) == L"Volarix - Standard");
-    CHECK(ScreenPixel({place.left + 20, place.top + 60}) == RGB(200, 30, 30));
-    CHECK(ScreenPixel({place.right - 20, place.top + 60}) == RGB(30, 30, 200));
-
-    face.SetTitle(L"Volarix - Minimal 2");
-    CHECK(Driver::TextOf(face) == L"Volarix - Minimal 2");
-}
-
-TEST_CASE("a second start replaces the snapshot window with a fresh picture") {
-    AppWithMainWindow app;
-    TwoColourWindow target;
-    CFaceWnd face(&app.app.mainIcon);
-    StandIn(face, target);
-    const HWND first = face;
-
-    ShowWindow(target, SW_SHOW);
-    target.Paint(RGB(30, 160, 30), RGB(230, 230, 30));
-    StandIn(face, target);
-    CHECK_FALSE(IsWindow(first));
-    const RECT place = WindowRect(face);
-    CHECK(ScreenPixel({place.left + 20, place.top + 50}) == RGB(30, 160, 30));
-    CHECK(ScreenPixel({place.right - 20, place.top + 50}) == RGB(230, 230, 30));
-}
-
-TEST_CASE("ending the snapshot window deletes its picture") {
-    AppWithMainWindow app;
-    TwoColourWindow target;
-    const int objectsBefore = CountGdiObjects();
-    CFaceWnd face(&app.app.mainIcon);
-    StandIn(face, target);
-    CHECK(CountGdiObjects() > objectsBefore);
-
-    face.DestroyWindow();
-    CHECK_FALSE(face.HasSnapshot());
-    CHECK(CountGdiObjects() == objectsBefore);
-
-    StandIn(face, target);
-    CHECK(face.HasSnapshot());
-    CHECK(IsWindowVisible(face));
-}
 TEST_CASE(
     "the snapshot shows the window's picture in its place, as an owned popup without a taskbar button") {
     AppWithMainWindow app;
@@ -143,8 +92,8 @@ TEST_CASE(
         CHECK(GetWindowLongW(face, GWL_STYLE) == (WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS));
         CHECK((GetWindowLongW(face, GWL_EXSTYLE) & WS_EX_APPWINDOW) == 0);
         CHECK(Driver::TextOf(face) == L"Volarix - Standard");
-        CHECK(ScreenPixel({place.left + 20, place.top + 60}) == RGB(200, 30, 30));
-        CHECK(ScreenPixel({place.right - 20, place.top + 60}) == RGB(30, 30, 200));
+        CHECK(ScreenShows({place.left + 20, place.top + 60}, RGB(200, 30, 30)));
+        CHECK(ScreenShows({place.right - 20, place.top + 60}, RGB(30, 30, 200)));
 
         face.SetTitle(L"Volarix - Minimal 2");
         CHECK(Driver::TextOf(face) == L"Volarix - Minimal 2");
@@ -163,8 +112,8 @@ TEST_CASE("a second start replaces the snapshot window with a fresh picture") {
     StandIn(face, target);
     CHECK_FALSE(IsWindow(first));
     const RECT place = WindowRect(face);
-    CHECK(ScreenPixel({place.left + 20, place.top + 50}) == RGB(30, 160, 30));
-    CHECK(ScreenPixel({place.right - 20, place.top + 50}) == RGB(230, 230, 30));
+    CHECK(ScreenShows({place.left + 20, place.top + 50}, RGB(30, 160, 30)));
+    CHECK(ScreenShows({place.right - 20, place.top + 50}, RGB(230, 230, 30)));
 }
 
 TEST_CASE("ending the snapshot window deletes its picture") {
