@@ -22,6 +22,7 @@ constexpr int kOperationButton = 1012;
 constexpr int kDeviceList = 1003;
 constexpr int kLineList = 1089;
 constexpr int kStopAutoExit = 1216;
+constexpr WPARAM kLastDeviceLineId = 999;
 
 struct ControlSearch {
     int id;
@@ -212,6 +213,10 @@ TEST_CASE("the Devices submenu numbers the lines across the devices and shows th
     REQUIRE(WaitForNoMenu());
     CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kDeviceList)) == 1; }));
     CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kLineList)) == 1; }));
+    // A line id past the last line, as from a menu built before a device went, does nothing.
+    SendMessageW(start.window, WM_COMMAND, kLastDeviceLineId, 0);
+    CHECK(SelectionOf(start.run.Control(kDeviceList)) == 1);
+    CHECK(SelectionOf(start.run.Control(kLineList)) == 1);
 
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
@@ -299,4 +304,41 @@ TEST_CASE("Exit in the menu ends the program") {
     REQUIRE(WaitForMenus(1));
     PressKey('X');
     CHECK(start.run.WaitForEnd());
+}
+
+TEST_CASE("without devices a right click opens no menu; with devices but no pane the View submenu has "
+          "nothing to offer") {
+    {
+        const StoredSettings settings;
+        MainProgramRun run;
+        run.Card().RemoveEveryDevice();
+        run.Start();
+        const HWND window = run.WaitForWindow();
+        REQUIRE(window);
+        RightClickAt(BackgroundPoint(window));
+        CHECK_FALSE(WaitUntil([] { return !OpenMenus().empty(); }, 1000));
+    }
+    const StoredSettings settings;
+    settings.SetDword(L"VX", kDefaultSettings & ~kAllNotes);
+    MainProgramRun run;
+    run.Card().RemoveEveryDevice();
+    run.Card().AddDevice(L"device \"   \"\n"
+                         L"  destination out \"Speakers\" type=speakers\n"
+                         L"    volume = 40000\n");
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    RightClickAt(BackgroundPoint(window));
+    REQUIRE(WaitForMenus(1));
+    PressKey('V');
+    const HWND view = WaitForMenus(2);
+    REQUIRE(view);
+    RECT client{};
+    GetClientRect(view, &client);
+    CHECK(client.bottom < 2 * GetSystemMetrics(SM_CYMENU)); // the one greyed placeholder
+    PressKey('A');
+    CHECK_FALSE(WaitUntil([] { return OpenMenus().size() != 2; }, 1000));
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    CHECK(WaitForNoMenu());
 }
