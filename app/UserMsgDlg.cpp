@@ -28,6 +28,13 @@ void VXUserMsgDlg::CloseDialog(CDialog& dialog) {
     if (IsWindow(dialog)) dialog.EndDialog(0);
 }
 
+INT_PTR VXUserMsgDlg::DoModalKeepingFocus(CDialog& dialog) {
+    const HWND focus = GetFocus();
+    const INT_PTR result = dialog.DoModal();
+    if (focus && IsWindow(focus)) SetFocus(focus);
+    return result;
+}
+
 UserDialogListing::UserDialogListing(MListThreadSafe<VXUserMsgDlg*>& list, VXUserMsgDlg& dialog)
     : list_(list), dialog_(&dialog) {
     list_.Emplace(dialog_);

@@ -32,6 +32,8 @@ protected:
     static void HideDialog(HWND dialog) noexcept;
     static void ShowDialog(HWND dialog) noexcept;
     static void CloseDialog(CDialog& dialog);
+    // Runs the dialog modally and gives the focus back to the window that had it before.
+    static INT_PTR DoModalKeepingFocus(CDialog& dialog);
 };
 
 // A user dialog's entry in the list of open user dialogs, from its construction to its

@@ -81,13 +81,6 @@ const MessageMap& CAboutDlg::GetMessageMap() const {
     return map;
 }
 
-INT_PTR CAboutDlg::DoModal() {
-    const HWND focus = GetFocus();
-    const INT_PTR result = CDialog::DoModal();
-    if (focus && IsWindow(focus)) SetFocus(focus);
-    return result;
-}
-
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetMenuItemBitmaps(GetSystemMenu(*this, FALSE), menuBitmaps_);

@@ -33,7 +33,7 @@ public:
 
     // Runs the box and gives the focus back to the window that had it; 1 when the user closed
     // it, 0 when the main window did.
-    INT_PTR DoModal();
+    INT_PTR DoModal() { return DoModalKeepingFocus(*this); }
 
     void Hide() override { HideDialog(*this); }
     void Show() override { ShowDialog(*this); }

@@ -91,13 +91,6 @@ LRESULT CDeviceNameMapDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-INT_PTR CDeviceNameMapDlg::DoModal() {
-    const HWND focus = GetFocus();
-    const INT_PTR result = CDialog::DoModal();
-    if (focus && IsWindow(focus)) SetFocus(focus);
-    return result;
-}
-
 BOOL CDeviceNameMapDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetMenuItemBitmaps(GetSystemMenu(*this, FALSE), menuBitmaps_);

@@ -59,7 +59,7 @@ protected:
     const MessageMap& GetMessageMap() const override;
 
 private:
-    INT_PTR DoModal();
+    INT_PTR DoModal() { return DoModalKeepingFocus(*this); }
 
     LRESULT OnListKeyDown(const NMLVKEYDOWN& key);
     LRESULT OnListClick();

@@ -104,13 +104,6 @@ bool CUseAdvancedNote::ShouldShow() {
     return classEnabled_;
 }
 
-INT_PTR CUseAdvancedNote::DoModal() {
-    const HWND focus = GetFocus();
-    const INT_PTR result = CDialog::DoModal();
-    if (focus && IsWindow(focus)) SetFocus(focus);
-    return result;
-}
-
 BOOL CUseAdvancedNote::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!form_.plain) SetMenuItemBitmaps(GetSystemMenu(*this, FALSE), menuBitmaps_);
