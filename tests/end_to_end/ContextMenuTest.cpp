@@ -16,6 +16,8 @@ namespace {
 constexpr DWORD kDefaultSettings = 0x180FE000;
 constexpr DWORD kAllNotes = 0x000FE000;
 constexpr DWORD kMinimal2View = 1u << 29;
+constexpr DWORD kMinimal1View = 2u << 29;
+constexpr DWORD kTitleBar = 1u << 28;
 
 constexpr int kViewModeButton = 1008;
 constexpr int kOperationButton = 1012;
@@ -23,6 +25,7 @@ constexpr int kDeviceList = 1003;
 constexpr int kLineList = 1089;
 constexpr int kStopAutoExit = 1216;
 constexpr WPARAM kLastDeviceLineId = 999;
+constexpr int kInfoPopupText = 1040;
 
 struct ControlSearch {
     int id;
@@ -232,6 +235,37 @@ TEST_CASE("the Devices submenu numbers the lines across the devices and shows th
     PressKey(VK_ESCAPE);
     PressKey(VK_ESCAPE);
     CHECK(WaitForNoMenu());
+}
+
+TEST_CASE("while the menu is open, a view that hides the device or the line names them above the window") {
+    const struct {
+        DWORD settings;
+        const wchar_t* named; // null: the view shows both itself
+    } kViews[] = {
+        {kDefaultSettings | kMinimal1View, L"Master Volume"}, // the title bar names the device
+        {(kDefaultSettings | kMinimal1View) & ~kTitleBar, L"Onboard HD Audio::Master Volume"},
+        {kDefaultSettings, nullptr},
+    };
+    for (const auto& view : kViews) {
+        CAPTURE(view.settings);
+        QuietStart start(view.settings);
+        REQUIRE(start.window);
+        DWORD process = 0;
+        GetWindowThreadProcessId(start.window, &process);
+        RightClickAt(MenuPoint(start.window));
+        REQUIRE(WaitForMenus(1));
+        const HWND popup = ShownWindowWith(process, kInfoPopupText);
+        if (view.named) {
+            REQUIRE(popup);
+            CHECK(TextOf(GetDlgItem(popup, kInfoPopupText)) == view.named);
+            CHECK(WindowRectOf(popup).bottom <= WindowRectOf(start.window).top);
+        } else {
+            CHECK_FALSE(popup);
+        }
+        PressKey(VK_ESCAPE);
+        CHECK(WaitForNoMenu());
+        CHECK(WaitUntil([&] { return !ShownWindowWith(process, kInfoPopupText); }));
+    }
 }
 
 TEST_CASE("from the keyboard the menu opens three quarters down the middle of the focused value box") {
