@@ -26,6 +26,9 @@
 //                         the identification of instances, the Title bar, Taskbar and On top options
 //     QuitWatcher.cpp     the thread that hears Exit All and the uninstaller (QuitWatcher.h), the
 //                         window's end, and message boxes asked for by other threads
+//     ContextMenu.cpp     the context menu from its tables (MenuTables.h), the Devices submenu's
+//                         lines, and the measuring and mnemonics of the window's menus
+//     ModePopups.cpp      the popups of the view-mode and operation-mode buttons
 #include <windows.h>
 
 #include <array>

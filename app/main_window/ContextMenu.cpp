@@ -55,7 +55,10 @@ constexpr DWORD kNoHelpId = 0;
 // A check box's caption is read up to this many characters.
 constexpr int kCaptionLength = 200;
 
-POINT Middle(const RECT& rect) {
+// Where a menu asked for from the keyboard opens: in the middle of the window, three quarters down.
+POINT KeyboardMenuPoint(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
     return {rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) * 3 / 4};
 }
 
@@ -174,9 +177,7 @@ void CVolarixDlg::ShowContextMenu(HWND requester, POINT at, HWND hoverControl, b
     MapWindowPoints(*this, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
     if (at.x == -1 && at.y == -1) {
         const HWND focus = GetFocus();
-        RECT source{};
-        GetWindowRect(focus ? focus : requester, &source);
-        at = Middle(source);
+        at = KeyboardMenuPoint(focus ? focus : requester);
     }
     if (!PtInRect(&client, at) || IsIconic(*this)) return;
 
