@@ -72,7 +72,7 @@ TEST_CASE("the error dialog closes by its button, Enter and the close box, and E
         {"close box", [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
     };
     for (const auto& [way, apply, closes] : kCases) {
-        CAPTURE(way);
+        CAPTURE(std::string(way));
         server.Command(kLaunch);
         const HWND dialog = WaitForShownWindow(server.Id(), kCaption);
         REQUIRE(dialog);

@@ -154,7 +154,7 @@ TEST_CASE("only a description of this product with a newer version brings up the
          false},
     };
     for (const auto& [kind, body, shown, reading] : kCases) {
-        CAPTURE(kind);
+        CAPTURE(std::string(kind));
         ServerFixture f;
         const LoopbackHttpServer web(body);
         f.proxy.PointAt(web.Port());

@@ -134,6 +134,13 @@ TEST_CASE("Get it now and Enter open the download page and close the dialog; the
     } kCases[] = {
         {"Get it now", kPlain, click(kGetItNow), kPlainPage},
         {"Enter", kPlain, [](HWND dialog) { PostKey(GetDlgItem(dialog, kGetItNow), VK_RETURN); }, kPlainPage},
+        {"Enter in the changes", kPlain,
+         [](HWND dialog) {
+             PostKey(GetDlgItem(dialog, kGetItNow), VK_TAB);
+             PostKey(GetDlgItem(dialog, kNextTime), VK_TAB);
+             PostKey(GetDlgItem(dialog, kChanges), VK_RETURN);
+         },
+         kPlainPage},
         {"Next time", kPlain, click(kNextTime), {}, false},
         {"Esc", kPlain, [](HWND dialog) { PostKey(GetDlgItem(dialog, kGetItNow), VK_ESCAPE); }, {}, false},
         {"the close box",
@@ -149,13 +156,14 @@ TEST_CASE("Get it now and Enter open the download page and close the dialog; the
         {"Get it now, a file for its address", "file:///C:/Windows/System32/calc.exe", click(kGetItNow), {}},
     };
     for (const auto& [way, downloadUrl, close, opened, opens] : kCases) {
-        CAPTURE(way);
+        CAPTURE(std::string(way));
         ServerFixture f;
         const LoopbackHttpServer web(Release("Better", downloadUrl));
         f.proxy.PointAt(web.Port());
         const StandInBrowser browser(f.install);
         ServerProcess server(f.install, L"");
         const HWND dialog = WaitForShownWindow(server.Id(), kCaption);
+        INFO("requests served: " << web.RequestedPaths().size() << ", server ended: " << server.HasExited());
         REQUIRE(dialog);
 
         close(dialog);
