@@ -7,6 +7,7 @@
 namespace {
 constexpr UINT_PTR kFadeTimerId = 121;
 constexpr UINT kFadeStepMs = 30;
+constexpr BYTE kOpaque = 255;
 } // namespace
 
 void CVolarixApp::StartFadeIn(bool addHold) {
@@ -41,9 +42,9 @@ LONG CVolarixApp::HoldCount() const noexcept {
 }
 
 void CVolarixApp::SetIdleOpacityOpaque() {
-    if (idleOpacity == 255) return;
-    idleOpacity = 255;
-    SetLayeredWindowAttributes(MainWindowHandle(), 0, 255, LWA_ALPHA);
+    if (idleOpacity == kOpaque) return;
+    idleOpacity = kOpaque;
+    SetLayeredWindowAttributes(MainWindowHandle(), 0, kOpaque, LWA_ALPHA);
 }
 
 void CVolarixApp::RestartAutoExitCountdown() {

@@ -30,6 +30,11 @@ constexpr const char* kStartupModule = "Volarix";
 constexpr unsigned kStartupCatchSite = 1090;
 constexpr WORD kPrematureQuitEventId = 2;
 
+// The auto-exit delays that /D: may choose, in seconds.
+constexpr unsigned long kShortestAutoExitSeconds = 1;
+constexpr unsigned long kLongestAutoExitSeconds = 9;
+constexpr DWORD kMsPerSecond = 1000;
+
 // The modules of this program that hold catch sites, for crash reports.
 constexpr SourceModule kSourceModules[] = {{"VolarixDlg", 1}, {"AboutDlg", 2}, {"Volarix", 3}};
 
@@ -90,7 +95,8 @@ LaunchOptions ParseLaunchOptions(const MStringEx<wchar_t>& commandLine) {
     // wcstoul stops at the first non-digit, so "5s" is five seconds; anything outside 1 to 9 (a
     // sign and a value too large for 32 bits included) gives the default.
     const unsigned long seconds = std::wcstoul(parsed.GetValue(Label::AutoExitSeconds).Text(), nullptr, 10);
-    if (seconds >= 1 && seconds <= 9) options.autoExitDelayMs = static_cast<DWORD>(seconds) * 1000;
+    if (seconds >= kShortestAutoExitSeconds && seconds <= kLongestAutoExitSeconds)
+        options.autoExitDelayMs = static_cast<DWORD>(seconds) * kMsPerSecond;
     return options;
 }
 

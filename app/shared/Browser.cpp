@@ -4,6 +4,11 @@
 
 #include "app/shared/RegistryKey.h"
 
+namespace {
+// ShellExecuteW answers a value above this when it started something.
+constexpr INT_PTR kShellExecuteLastError = 32;
+} // namespace
+
 bool IsWebAddress(const MStringEx<wchar_t>& address) {
     const std::wstring_view text = address.TextPart();
     const auto hasScheme = [&](std::wstring_view scheme) {
@@ -45,7 +50,7 @@ HINSTANCE OpenUrl(HWND owner, const wchar_t* verb, const MStringEx<wchar_t>& add
     if (const auto browser = FindDefaultBrowser()) {
         const HINSTANCE result =
             ShellExecuteW(owner, verb, browser->Text(), address.Text(), nullptr, showCommand);
-        if (reinterpret_cast<INT_PTR>(result) > 32) return result;
+        if (reinterpret_cast<INT_PTR>(result) > kShellExecuteLastError) return result;
     }
     return ShellExecuteW(owner, verb, address.Text(), nullptr, nullptr, showCommand);
 }

@@ -7,6 +7,8 @@
 
 namespace {
 constexpr DWORD kViewerReadyWaitMs = 10000;
+// Room for a full path, the "\\?\" form included.
+constexpr std::size_t kLongestPath = 40000;
 UINT helpFileNameFormat = 0;
 } // namespace
 
@@ -17,7 +19,7 @@ void SetHelpFileNameFormat(UINT stringId) noexcept {
 MStringEx<wchar_t> GetHelpFilePath() {
     const MStringEx<wchar_t> module = GetModulePath();
     if (module.IsEmpty()) return {};
-    std::vector<wchar_t> full(40000, L'\0');
+    std::vector<wchar_t> full(kLongestPath, L'\0');
     wchar_t* fileName = nullptr;
     const DWORD length =
         GetFullPathNameW(module.Text(), static_cast<DWORD>(full.size()), full.data(), &fileName);

@@ -85,7 +85,8 @@ bool RegistryKey::DeleteAllValues() const {
     // Names are at most 16,383 characters. Deleting the first value left, until none is, does not
     // depend on the order in which the registry enumerates the rest; a value that cannot be
     // deleted, or read, stays in front and the next one is taken.
-    std::vector<wchar_t> name(16384);
+    constexpr std::size_t kLongestValueName = 16383;
+    std::vector<wchar_t> name(kLongestValueName + 1);
     DWORD kept = 0;
     for (;;) {
         DWORD length = static_cast<DWORD>(name.size());

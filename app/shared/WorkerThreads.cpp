@@ -2,6 +2,7 @@
 
 namespace {
 WorkerThreadGuard* processGuard = nullptr;
+constexpr DWORD kPollMs = 50;
 } // namespace
 
 bool WaitForWorkerThreads(const WorkerThreadGuard& guard) noexcept {
@@ -9,7 +10,7 @@ bool WaitForWorkerThreads(const WorkerThreadGuard& guard) noexcept {
     const DWORD start = GetTickCount();
     for (;;) {
         if (GetTickCount() - start > guard.TimeLimit()) return guard.RunningCount() == 0;
-        Sleep(50);
+        Sleep(kPollMs);
         if (guard.RunningCount() == 0) return true;
     }
 }
