@@ -1,10 +1,10 @@
 // The stored hot key, pressed with real key events, starts the main program with its options.
 #include <doctest/doctest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "tests/server/end_to_end/HotKeys.h"
+#include "tests/server/end_to_end/ServerFixture.h"
 
 TEST_CASE("the stored hot key starts the main program at the cursor or not, with auto-exit or not") {
     const struct {
@@ -25,27 +25,26 @@ TEST_CASE("the stored hot key starts the main program at the cursor or not, with
         CAPTURE(stored);
         ServerFixture f;
         StoreHotKeySettings(stored);
-        ServerProcess server(f.install, kOneStart);
-        REQUIRE(WaitUntilStarted(server, f.install));
+        ServerProcess server(f.install, L"");
+        REQUIRE(server.WaitUntilRunning());
         PressTogether(keys);
-        REQUIRE(WaitUntil([&] { return f.install.Launches().size() == 2; }));
+        REQUIRE(WaitUntil([&] { return f.install.Launches().size() == 1; }));
         server.Command(402);
 
         REQUIRE(server.WaitForExit());
         const std::vector<Launch> launches = f.install.Launches();
-        const std::wstring byHotKey = L"\"*/P:" + f.install.Folder() + L"*\"" + options;
-        CHECK(std::count_if(launches.begin(), launches.end(),
-                            [&](const Launch& launch) { return launch.commandLine == byHotKey; }) == 1);
+        REQUIRE(launches.size() == 1);
+        CHECK(launches[0].commandLine == L"\"*/P:" + f.install.Folder() + L"*\"" + options);
     }
 }
 
 TEST_CASE("without a modifier there is no hot key") {
     ServerFixture f;
     StoreHotKeySettings(0x1000034B); // K alone
-    ServerProcess server(f.install, kOneStart);
-    REQUIRE(WaitUntilStarted(server, f.install));
+    ServerProcess server(f.install, L"");
+    REQUIRE(server.WaitUntilRunning());
     PressTogether({'K'});
     server.Command(402); // a registered key's message would wait ahead of it
     REQUIRE(server.WaitForExit());
-    CHECK(f.install.Launches().size() == 1); // the start that the command line asked for
+    CHECK(f.install.Launches().empty());
 }

@@ -17,8 +17,3 @@ void PressTogether(const std::vector<WORD>& keys) {
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
-
-bool WaitUntilStarted(const ServerProcess& server, const ServerInstallation& install) {
-    return WaitUntil([&] { return !install.Launches().empty() || server.HasExited(); }) &&
-           !server.HasExited();
-}

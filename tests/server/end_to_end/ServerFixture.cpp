@@ -161,7 +161,10 @@ bool ServerProcess::WaitUntilRunning(DWORD timeoutMs) {
     HWND dialog = nullptr;
     if (!WaitUntil([&] { return (dialog = Dialog()) != nullptr || HasExited(); }, timeoutMs) || HasExited())
         return false;
-    // A sent message is handled only inside a message loop, after the start-up has posted its own.
+    // An answer to a sent message is no sign: the start-up answers one too, while it waits for the
+    // shell to take the icon. The process is idle only once the modal loop has handled everything
+    // queued, the start-up's own messages included.
+    if (WaitForInputIdle(process_.Get(), timeoutMs) != 0) return false;
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
 }

@@ -68,7 +68,8 @@ public:
     DWORD Id() const { return id_; }
     HANDLE Handle() const { return process_.Get(); }
 
-    // Until the hidden dialog's message loop runs and has handled what its start-up posted.
+    // Until the hidden dialog's message loop runs, the start-up is over (the hot key registered)
+    // and what the start-up posted has been handled.
     bool WaitUntilRunning(DWORD timeoutMs = 30000);
     HWND Dialog() const;
     // Posts a command of the tray menu to the hidden dialog.
