@@ -1,31 +1,37 @@
 // The one system-wide hot key, registered on this window, that starts the main program with the
 // launch options the user chose for it.
-#include "server/VXServerDlg.h"
+#include "server/HotKey.h"
 
 #include <utility>
 
 #include "library/Lock.h"
-#include "server/HotKeySettings.h"
 #include "server/Ticks.h"
 #include "server/VXServer.h"
+#include "server/VXServerDlg.h"
 
-namespace {
-constexpr int kHotKeyId = 0;
-} // namespace
+bool HotKey::Register(HWND window, const HotKeySettings& settings, State& state) {
+    state.registered = RegisterHotKey(window, kId, settings.modifiers, settings.key) != FALSE;
+    return state.registered;
+}
+
+void HotKey::RegisterSaved(HWND window, const wchar_t* settingsKey, State& state) {
+    const HotKeySettings saved = ReadHotKeySettings(settingsKey);
+    state.TakeOptions(saved);
+    if (saved.HasModifier()) Register(window, saved, state);
+}
+
+void HotKey::Unregister(HWND window, State& state) {
+    if (std::exchange(state.registered, false)) UnregisterHotKey(window, kId);
+}
 
 // There is no hot key until the user sets one with a modifier. A registration that the system
 // refuses, the key being taken by another program, leaves the server without one.
 void CVXServerDlg::RegisterSavedHotKey() {
-    const HotKeySettings saved = ReadHotKeySettings(app_.SettingsKey().Text());
-    hotKey_.atCursor = saved.atCursor;
-    hotKey_.autoExit = saved.autoExit;
-    hotKey_.autoExitSeconds = saved.autoExitSeconds;
-    if (saved.HasModifier())
-        hotKey_.registered = RegisterHotKey(*this, kHotKeyId, saved.modifiers, saved.key) != FALSE;
+    HotKey::RegisterSaved(*this, app_.SettingsKey().Text(), hotKey_);
 }
 
 void CVXServerDlg::UnregisterSavedHotKey() {
-    if (std::exchange(hotKey_.registered, false)) UnregisterHotKey(*this, kHotKeyId);
+    HotKey::Unregister(*this, hotKey_);
 }
 
 // A key held down starts at most one main program a second. A press that comes while the last

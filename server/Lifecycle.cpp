@@ -34,8 +34,9 @@ CVXServerDlg::CVXServerDlg(CWnd* parent)
       aliveGate_(std::make_shared<ReleaseCheck::DialogAliveGate>()),
       deviceCountAtStart_(Mixer::DeviceCount()),
       messageBoxSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)),
-      speakerIcon_(LoadSmallIcon(IDI_SPEAKER)), releaseDialog_(app_.ProductName()),
-      errorDialog_(app_.ProductName()), hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
+      speakerIcon_(LoadSmallIcon(IDI_SPEAKER)), hotKeyDialog_(*this, hotKey_),
+      releaseDialog_(app_.ProductName()), errorDialog_(app_.ProductName()),
+      hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
     hotKey_.lastLaunch = GetTickCount() - kHotKeyLaunchLongAgoMs;
     tray_.someMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_SOME_MUTED));
     tray_.allMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_ALL_MUTED));
@@ -60,6 +61,7 @@ const MessageMap& CVXServerDlg::GetMessageMap() const {
         route::Command<ID_TRAY_PROCEED, &CVXServerDlg::OnProceed>,
         route::Command<ID_TRAY_SYSTEM_SOUND, &CVXServerDlg::OnSystemSound>,
         route::Command<ID_TRAY_HELP, &CVXServerDlg::OnHelpCommand>,
+        route::Command<ID_TRAY_HOT_KEY, &CVXServerDlg::OnHotKeyCommand>,
         route::Message<WM_PAINT, &CVXServerDlg::OnPaint>,
         route::Message<WM_QUERYDRAGICON, &CVXServerDlg::OnQueryDragIcon>,
         route::Message<WM_DESTROY, &CVXServerDlg::OnDestroy>,
@@ -150,6 +152,7 @@ void CVXServerDlg::OnDestroy() {
 }
 
 void CVXServerDlg::DestroyChildDialogs() {
+    hotKeyDialog_.DestroyWindow();
     releaseDialog_.DestroyWindow();
     errorDialog_.DestroyWindow();
 }

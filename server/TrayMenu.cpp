@@ -16,6 +16,7 @@
 #include "library/OwnerDrawMenu.h"
 #include "resources/vxserver/TrayIds.h"
 #include "resources/vxserver/VXServerIds.h"
+#include "server/ModelessDialog.h"
 #include "server/ServerMessages.h"
 #include "server/TrayIcon.h"
 #include "server/VXServer.h"
@@ -53,9 +54,6 @@ constexpr TrayMenuEntry kTrayMenu[] = {
     kSeparator,
     {ID_TRAY_LAUNCH, IDS_TRAY_LAUNCH, IDB_TRAY_LAUNCH, kLaunchWeight},
 };
-
-// The hot-key dialog does not exist yet: until it does, its item stays greyed.
-constexpr bool kHotKeyDialogAvailable = false;
 
 // The viewer's control, loaded on first use and kept for the life of the process.
 HWND CallHtmlHelp(HWND caller, const wchar_t* file, UINT command, DWORD_PTR data) {
@@ -114,8 +112,7 @@ void CVXServerDlg::ShowTrayMenu() {
                                     OwnerDrawMenuItem::Normal, text.Text());
             continue;
         }
-        const bool enabled = (entry.command != ID_TRAY_EXIT_ALL || mainProgramRuns) &&
-                             (entry.command != ID_TRAY_HOT_KEY || kHotKeyDialogAvailable);
+        const bool enabled = entry.command != ID_TRAY_EXIT_ALL || mainProgramRuns;
         items.Emplace()->Append(enabled ? 0 : MF_GRAYED | MF_DISABLED, menu.get(), entry.command, entry.glyph,
                                 OwnerDrawMenuItem::Normal, text.Text(), nullptr, entry.weight);
     }
@@ -158,6 +155,18 @@ void CVXServerDlg::OnSystemSound() {
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+}
+
+// No hot key is registered while the dialog is open: the one being chosen may be the one in use.
+// The dialog registers one again when it closes.
+void CVXServerDlg::OnHotKeyCommand() {
+    if (hotKeyDialog_.GetSafeHwnd()) {
+        ModelessDialog::BringForward(hotKeyDialog_);
+        return;
+    }
+    if (!hotKeyDialog_.Open()) return;
+    UnregisterSavedHotKey();
+    hotKeyDialog_.Place();
 }
 
 void CVXServerDlg::OnHelpCommand() {

@@ -12,7 +12,8 @@
 // MuteWatch.cpp and TrayIcon.cpp (the speakers' mute switches and the icon in the notification
 // area), TrayMenu.cpp (the icon's menu, its commands and help) and AutoStart.cpp (the
 // start-with-Windows entry). The modeless dialogs that it opens are classes of their own:
-// CCheckForNewReleaseDlg (ReleaseDlg.cpp) and CErrorMessageDlg (ErrorDlg.cpp).
+// SetHotKeysDlg (SetHotKeysDlg.cpp), CCheckForNewReleaseDlg (ReleaseDlg.cpp) and CErrorMessageDlg
+// (ErrorDlg.cpp).
 #include <windows.h>
 
 #include <memory>
@@ -27,9 +28,11 @@
 #include "library/String.h"
 #include "mixer/Mixer.h"
 #include "server/ErrorDlg.h"
+#include "server/HotKey.h"
 #include "server/LaunchCommand.h"
 #include "server/ReleaseCheck.h"
 #include "server/ReleaseDlg.h"
+#include "server/SetHotKeysDlg.h"
 #include "server/TrayIcon.h"
 
 class CVXServerApp;
@@ -56,14 +59,6 @@ protected:
     const MessageMap& GetMessageMap() const override;
 
 private:
-    // The hot key's launch options, as the settings keep them, and its registration on this window.
-    struct HotKeyState {
-        bool atCursor = true;
-        bool registered = false;
-        bool autoExit = false;
-        BYTE autoExitSeconds = 3;
-        DWORD lastLaunch = 0; // tick of the last launch by the hot key
-    };
     // The watch of the number of sound devices after a device change.
     struct DevicePoll {
         UINT_PTR timer = 0; // the id of IDT_DEVICE_POLL while it runs, else 0
@@ -122,6 +117,8 @@ private:
 
     // ---- TrayMenu.cpp
     void ShowTrayMenu();
+    // Opens the hot-key dialog, or brings it forward when it is open.
+    void OnHotKeyCommand();
     void OnLaunch();
     void OnSystemSound();
     void OnHelpCommand();
@@ -173,13 +170,14 @@ private:
     MList<Mixer::Handle> mixers_;
     // Once set, requests to start a main program only beep.
     bool shuttingDown_ = false;
-    HotKeyState hotKey_;
+    HotKey::State hotKey_;
     // The icon of the dialog, and of the notification area while no watched mute switch is on.
     MIcon speakerIcon_;
     std::vector<TrayIcon::MuteSwitch> muteSwitches_;
     TrayIcon::State tray_;
     HWND helpWindow_ = nullptr;
     // The modeless dialogs, each with a window only while it is open.
+    SetHotKeysDlg hotKeyDialog_;
     CCheckForNewReleaseDlg releaseDialog_;
     CErrorMessageDlg errorDialog_;
     bool autoStartCheckPosted_ = false;
