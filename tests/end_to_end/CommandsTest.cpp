@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "library/Handle.h"
@@ -29,6 +30,7 @@ constexpr DWORD kNoteNoTitleBar = 0x20000;
 
 // Commands of the window.
 constexpr WPARAM kAbout = 32;
+constexpr WPARAM kMove = 307;
 constexpr WPARAM kNoTitleBar = 326;
 constexpr WPARAM kSpinSystem = 328;
 constexpr WPARAM kMargin5 = 335;
@@ -79,22 +81,25 @@ std::wstring SelectedItem(HWND combo) {
     return text;
 }
 
-struct NoteCount {
+struct WindowCount {
     DWORD process;
+    int control;
     int count;
 };
 
-BOOL CALLBACK CountNote(HWND window, LPARAM context) {
-    auto& notes = *reinterpret_cast<NoteCount*>(context);
-    if (ProcessOf(window) == notes.process && IsWindowVisible(window) && GetDlgItem(window, kNoteOk))
-        ++notes.count;
+BOOL CALLBACK CountWindow(HWND window, LPARAM context) {
+    auto& windows = *reinterpret_cast<WindowCount*>(context);
+    if (ProcessOf(window) == windows.process && IsWindowVisible(window) &&
+        GetDlgItem(window, windows.control))
+        ++windows.count;
     return TRUE;
 }
 
-int NotesShown(DWORD process) {
-    NoteCount notes{process, 0};
-    EnumWindows(&CountNote, reinterpret_cast<LPARAM>(&notes));
-    return notes.count;
+// The shown top-level windows of the process that hold a control of that id.
+int WindowsWith(DWORD process, int control) {
+    WindowCount windows{process, control, 0};
+    EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.count;
 }
 
 // Closes the note that shows, asking it first not to show again; true when it went.
@@ -172,7 +177,7 @@ TEST_CASE("the notes held back until the window shows come one after another, an
             CAPTURE(note);
             HWND shown{};
             REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(process, kNoteOk)) != nullptr; }));
-            CHECK(NotesShown(process) == 1);
+            CHECK(WindowsWith(process, kNoteOk) == 1);
             REQUIRE(CloseNoteForGood(shown));
             CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & note) == 0; }));
         }
@@ -253,7 +258,45 @@ TEST_CASE("Exit All ends the program while its About box or its name map is open
         REQUIRE(window);
         dialog.open(window);
         REQUIRE(WaitUntil([&] { return ShownWindowWith(ProcessOf(window), dialog.control) != nullptr; }));
+        if (dialog.control == kAboutOk) {
+            // One box at a time: asked again, the window answers at once and opens none.
+            Command(window, kAbout);
+            CHECK(WindowsWith(ProcessOf(window), kAboutOk) == 1);
+        }
         const ExitAll exitAll;
         CHECK(run.WaitForEnd());
     }
+}
+
+TEST_CASE("without a title bar Move brings the window under the pointer and drags it from there") {
+    const StoredSettings settings;
+    settings.SetDword(L"VX", kWithoutNotes & ~kTitleBar);
+    MainProgramRun run;
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    const RECT before = WindowRectOf(window);
+    const SIZE size = SizeOf(before);
+    const POINT away{before.right + 150, before.bottom + 40};
+    MoveMouseTo(away);
+    REQUIRE(WaitUntil([&] {
+        POINT at{};
+        return GetCursorPos(&at) && at.x == away.x && at.y == away.y;
+    }));
+
+    Command(window, kMove);
+    const RECT moved = WindowRectOf(window);
+    CHECK(moved.left == away.x - size.cx / 2);
+    CHECK(moved.top == away.y - std::min<LONG>(size.cy / 10, 10));
+    CHECK(SizeOf(moved).cx == size.cx);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    const DWORD gui = GetWindowThreadProcessId(window, nullptr);
+    REQUIRE(GetGUIThreadInfo(gui, &thread));
+    CHECK(thread.hwndCapture == window);
+    // The pointer carries the window until the button comes up.
+    MoveMouseTo({away.x + 30, away.y + 20});
+    CHECK(WaitUntil([&] { return WindowRectOf(window).left == moved.left + 30; }));
+    PostMessageW(window, WM_LBUTTONUP, 0, 0);
+    CHECK(WaitUntil([&] { return GetGUIThreadInfo(gui, &thread) && !thread.hwndCapture; }));
 }
