@@ -109,29 +109,12 @@ BOOL CUseAdvancedNote::OnInitDialog() {
     if (!form_.plain) SetMenuItemBitmaps(GetSystemMenu(*this, FALSE), menuBitmaps_);
     SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon_.Get()));
     SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_.Get()));
-    const Text word =
-        Text::LoadResourceString(ShowsInformation() ? IDS_NOTE_CAPTION_NOTE : IDS_NOTE_CAPTION_ERROR);
-    SetWindowTextW(*this, Text::Format(L"%s - %s", word, TheVolarixApp().productName).Text());
-
+    SetCaption();
     BindControls();
     SetHelpIds();
-    const auto helpImage =
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NOTE_HELP), IMAGE_ICON,
-                                      kHelpImageSize, kHelpImageSize, LR_SHARED));
-    SendMessageW(helpButton_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(helpImage));
+    SetHelpButtonImage();
     SetUpCheckBox();
-
-    if (form_.noteClass == 0) {
-        ShowWindow(checkBox_, SW_HIDE);
-        ShowWindow(hint_, SW_HIDE);
-        if (!form_.helpButton) ShowWindow(helpButton_, SW_HIDE);
-        CentreButtons();
-    } else {
-        if (!form_.helpButton) ShowWindow(helpButton_, SW_HIDE);
-        hintFont_.Apply(hint_, reinterpret_cast<HFONT>(SendMessageW(hint_, WM_GETFONT, 0, 0)),
-                        [](LOGFONTW& font) { return MakeTaller(font, -2); });
-    }
-
+    ArrangeForNoteClass();
     MakeOwnerDrawn(iconArea_);
     MakeOwnerDrawn(textArea_);
     systemIcon_ = LoadIconW(nullptr, ShowsInformation() ? IDI_ASTERISK : IDI_HAND);
@@ -140,6 +123,12 @@ BOOL CUseAdvancedNote::OnInitDialog() {
     PlaceIconBesideText();
     SetFocus(textArea_);
     return FALSE;
+}
+
+void CUseAdvancedNote::SetCaption() {
+    const Text word =
+        Text::LoadResourceString(ShowsInformation() ? IDS_NOTE_CAPTION_NOTE : IDS_NOTE_CAPTION_ERROR);
+    SetWindowTextW(*this, Text::Format(L"%s - %s", word, TheVolarixApp().productName).Text());
 }
 
 void CUseAdvancedNote::BindControls() {
@@ -157,6 +146,13 @@ void CUseAdvancedNote::SetHelpIds() const {
         SetWindowContextHelpId(control, form_.helpNumber);
 }
 
+void CUseAdvancedNote::SetHelpButtonImage() const {
+    const auto image =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_NOTE_HELP), IMAGE_ICON,
+                                      kHelpImageSize, kHelpImageSize, LR_SHARED));
+    SendMessageW(helpButton_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(image));
+}
+
 void CUseAdvancedNote::SetUpCheckBox() {
     EnableWindow(checkBox_, TRUE);
     EnableWindow(hint_, TRUE);
@@ -164,7 +160,20 @@ void CUseAdvancedNote::SetUpCheckBox() {
     SendMessageW(checkBox_, BM_SETCHECK, classEnabled_ ? BST_UNCHECKED : BST_CHECKED, 0);
 }
 
-// A note without the box has its buttons in the middle.
+// A note of a class offers its box with the hint in a smaller font; a note without one has neither,
+// and its buttons stand in the middle.
+void CUseAdvancedNote::ArrangeForNoteClass() {
+    if (!form_.helpButton) ShowWindow(helpButton_, SW_HIDE);
+    if (form_.noteClass != 0) {
+        hintFont_.Apply(hint_, reinterpret_cast<HFONT>(SendMessageW(hint_, WM_GETFONT, 0, 0)),
+                        [](LOGFONTW& font) { return MakeTaller(font, -2); });
+        return;
+    }
+    ShowWindow(checkBox_, SW_HIDE);
+    ShowWindow(hint_, SW_HIDE);
+    CentreButtons();
+}
+
 void CUseAdvancedNote::CentreButtons() const {
     RECT client{};
     GetClientRect(*this, &client);

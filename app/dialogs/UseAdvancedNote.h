@@ -119,9 +119,12 @@ private:
     void OnMove(int x, int y);
     void OnDestroy();
 
+    void SetCaption();
     void BindControls();
     void SetHelpIds() const;
+    void SetHelpButtonImage() const;
     void SetUpCheckBox();
+    void ArrangeForNoteClass();
     void CentreButtons() const;
     void PlaceIconBesideText();
     void LayOutText(const DRAWITEMSTRUCT& item);
