@@ -8,6 +8,7 @@
 
 #include "app/main_window/CVolarixDlg.h"
 #include "app/shared/NamedObjects.h"
+#include "app/shared/RegistryKey.h"
 #include "app/shared/RunEntry.h"
 #include "resources/volarix/dialogs/PopupsIds.h"
 #include "resources/volarix/main_window/MenuIds.h"
@@ -202,6 +203,17 @@ TEST_CASE("Restore All Settings takes every value away and stores the default, i
         CAPTURE(std::string(name, name + wcslen(name)));
         CHECK(f.settings.Dword(name, kAbsent) == kAbsent);
     }
+}
+
+TEST_CASE("deleting every value passes over those that cannot go, and ends") {
+    const ProgramSettings settings;
+    for (const wchar_t* name : {L"A", L"B", L"C"}) settings.SetDword(name, 1);
+    const RegistryKey readOnly = RegistryKey::Open(HKEY_CURRENT_USER, ProgramSettings::kKey, KEY_QUERY_VALUE);
+    REQUIRE(readOnly);
+    CHECK_FALSE(readOnly.DeleteAllValues());
+    CHECK(settings.Dword(L"B", kAbsent) == 1);
+    CHECK(RegistryKey::Open(HKEY_CURRENT_USER, ProgramSettings::kKey, KEY_ALL_ACCESS).DeleteAllValues());
+    for (const wchar_t* name : {L"A", L"B", L"C"}) CHECK(settings.Dword(name, kAbsent) == kAbsent);
 }
 
 TEST_CASE("Restore All Settings explains itself first while its note is enabled, then restores") {
