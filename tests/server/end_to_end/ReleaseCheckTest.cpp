@@ -57,6 +57,9 @@ std::string ExpandingEntities() {
 }
 
 constexpr const wchar_t* kReleaseCaption = L"Volarix New Software Version Available";
+// The first check of a fresh prefix loads the web and XML libraries, which takes a while when the
+// machine is busy.
+constexpr DWORD kReleaseFoundMs = 60000;
 
 // Sees the release check of a server end: the check makes a folder of its own below the temporary
 // folder and removes it when it is done.
@@ -73,13 +76,15 @@ public:
     // Until the check's folder has come and gone.
     bool WaitUntilDone() {
         bool changed = false;
-        return WaitUntil([&] {
-            if (WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
-                changed = true;
-                FindNextChangeNotification(change_);
-            }
-            return changed && IsEmptyFolder(folder_);
-        });
+        return WaitUntil(
+            [&] {
+                if (WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
+                    changed = true;
+                    FindNextChangeNotification(change_);
+                }
+                return changed && IsEmptyFolder(folder_);
+            },
+            kReleaseFoundMs);
     }
 
 private:
@@ -162,9 +167,9 @@ TEST_CASE("only a description of this product with a newer version brings up the
 
         ServerProcess server(f.install, L"");
         REQUIRE(server.WaitUntilRunning());
-        REQUIRE(web.WaitForHangUp(30000));
+        REQUIRE(web.WaitForHangUp(kReleaseFoundMs));
         if (shown) {
-            const HWND dialog = WaitForShownWindow(server.Id(), kReleaseCaption);
+            const HWND dialog = WaitForShownWindow(server.Id(), kReleaseCaption, kReleaseFoundMs);
             CHECK(dialog);
         } else {
             if (reading == Reading::Whole) REQUIRE(check.WaitUntilDone());

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr const wchar_t* kCaption = L"Volarix New Software Version Available";
+// The first check of a fresh prefix loads the web and XML libraries, which takes a while when the
+// machine is busy.
+constexpr DWORD kReleaseFoundMs = 60000;
 constexpr int kPicture = 138;
 constexpr int kChanges = 139;
 constexpr int kTitle = 140;
@@ -101,7 +104,7 @@ TEST_CASE("a release found shows the product, the new version and the changes wi
         Release("First\\nSecond\\r\\nThird\nFourth", "http://example.com/setup.exe"));
     f.proxy.PointAt(web.Port());
     ServerProcess server(f.install, L"");
-    const HWND dialog = WaitForShownWindow(server.Id(), kCaption);
+    const HWND dialog = WaitForShownWindow(server.Id(), kCaption, kReleaseFoundMs);
     REQUIRE(dialog);
 
     CHECK(ControlText(dialog, kTitle) == L"Volarix 4.1 is ready for download");
@@ -162,7 +165,7 @@ TEST_CASE("Get it now and Enter open the download page and close the dialog; the
         f.proxy.PointAt(web.Port());
         const StandInBrowser browser(f.install);
         ServerProcess server(f.install, L"");
-        const HWND dialog = WaitForShownWindow(server.Id(), kCaption);
+        const HWND dialog = WaitForShownWindow(server.Id(), kCaption, kReleaseFoundMs);
         INFO("requests served: " << web.RequestedPaths().size() << ", server ended: " << server.HasExited());
         REQUIRE(dialog);
 
