@@ -47,7 +47,7 @@ private:
     ULONG_PTR token_ = 0;
 };
 
-// The PNG of the program's resources as a bitmap of the screen's kind; null when it does not decode.
+// The PNG of the program's resources as a GDI bitmap; null when it does not decode.
 HBITMAP DecodePicture() {
     using namespace Gdiplus::DllExports;
     HandleMemory<unsigned char> png;
