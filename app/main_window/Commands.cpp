@@ -7,7 +7,6 @@
 // line's rows changed beneath it; each one takes the device and line when it runs and does
 // nothing when there is none.
 #include <array>
-#include <utility>
 
 #include "app/Volarix.h"
 #include "app/dialogs/AboutDlg.h"
