@@ -22,6 +22,10 @@ constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
 // A link's text stands this far inside its button, which has that room on both sides of its text
 // and a blank: a glyph may reach past its advance, as the home page's final "/" does.
 constexpr int kLinkTextInset = 2;
+// How far the static after a link stands from where the running text puts it: a pixel further in
+// the more-software row, and in the library row against the name, over the link's spare room.
+constexpr int kMoreSoftwareRowCorrection = 1;
+constexpr int kLibraryRowCorrection = -2 - 2 * kLinkTextInset;
 constexpr UINT kPlaceQuietly = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
 
 // A control's new font: its template font with the height changed by `heightChange` (dialog
@@ -93,9 +97,9 @@ BOOL CAboutDlg::OnInitDialog() {
     SetWindowTextW(GetDlgItem(IDC_ABOUT_MORE_SOFTWARE_LINK), Text::LoadResourceString(IDS_HOME_PAGE).Text());
     RestyleFonts();
     ShowVersionTexts();
-    LayOutLinkRow(IDC_ABOUT_VISIT, IDC_ABOUT_MORE_SOFTWARE_LINK, IDC_ABOUT_MORE_SOFTWARE, 1);
-    // The full stop stands against the library's name, over the link's spare room.
-    LayOutLinkRow(IDC_ABOUT_USES, IDC_ABOUT_LIBRARY_LINK, IDC_ABOUT_USES_END, -2 - 2 * kLinkTextInset);
+    LayOutLinkRow(IDC_ABOUT_VISIT, IDC_ABOUT_MORE_SOFTWARE_LINK, IDC_ABOUT_MORE_SOFTWARE,
+                  kMoreSoftwareRowCorrection);
+    LayOutLinkRow(IDC_ABOUT_USES, IDC_ABOUT_LIBRARY_LINK, IDC_ABOUT_USES_END, kLibraryRowCorrection);
 
     // Out of sight, so that no link wears a focus frame until the user tabs to it.
     const HWND focusHolder = GetDlgItem(IDC_ABOUT_FOCUS_HOLDER);
