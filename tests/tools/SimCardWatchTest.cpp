@@ -122,19 +122,20 @@ TEST_CASE("the card counts the writes it refused for their values or shape, and 
 TEST_CASE("a process counts its GDI objects at its next mixer call after the request") {
     LoadedCard card;
     const DWORD self = GetCurrentProcessId();
-    UINT before = 0, after = 0;
+    SimCardGdiCount before{}, after{};
     card.RequestGdiObjects(self);
     REQUIRE(card.GdiObjects(self, before));
-    CHECK(before > 0);
+    CHECK(before.total > 0);
     HBITMAP bitmaps[3];
     for (HBITMAP& bitmap : bitmaps) bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
     card.RequestGdiObjects(self);
     REQUIRE(card.GdiObjects(self, after));
-    CHECK(after == before + 3);
+    CHECK(after.total == before.total + 3);
+    CHECK(after.byType[OBJ_BITMAP] == before.byType[OBJ_BITMAP] + 3);
     for (HBITMAP bitmap : bitmaps) DeleteObject(bitmap);
     card.RequestGdiObjects(self);
     REQUIRE(card.GdiObjects(self, after));
-    CHECK(after == before);
+    CHECK(after.total == before.total);
 
     // Another process answers once it calls the card.
     CollectingWindow window;
@@ -145,5 +146,5 @@ TEST_CASE("a process counts its GDI objects at its next mixer call after the req
     listener.Post(kListenerWrite, card.Control(0, L"master", L"volume"), 500);
     REQUIRE(window.Next(kListenerWritten).message == kListenerWritten);
     REQUIRE(card.GdiObjects(listener.ProcessId(), after));
-    CHECK(after > 0);
+    CHECK(after.total > 0);
 }

@@ -322,7 +322,7 @@ BOOL WINAPI SimCardRequestGdiObjects(DWORD processId) {
     });
 }
 
-BOOL WINAPI SimCardGdiObjects(DWORD processId, UINT* objects) {
+BOOL WINAPI SimCardGdiObjects(DWORD processId, SimCardGdiCount* objects) {
     return Act(FALSE, [&](State& state) -> BOOL {
         if (!objects) throw Refusal{L"the count is missing"};
         if (state.gdiProcess != processId || !state.gdiAnswered) return FALSE;

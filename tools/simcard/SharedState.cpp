@@ -112,12 +112,16 @@ DWORD NextRandom(DWORD& state) {
 
 // GDI handles of a process are indexes below 0x10000 in its handle table, whatever generation
 // their upper half names, so asking for the type of each index finds them all.
-UINT CountGdiObjects() {
+SimCardGdiCount CountGdiObjects() {
     constexpr UINT_PTR kHandleIndexes = 0x10000;
     const DWORD lastError = GetLastError();
-    UINT count = 0;
-    for (UINT_PTR index = 1; index < kHandleIndexes; ++index)
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index))) ++count;
+    SimCardGdiCount count{};
+    for (UINT_PTR index = 1; index < kHandleIndexes; ++index) {
+        const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(index));
+        if (!type) continue;
+        ++count.total;
+        if (type < std::size(count.byType)) ++count.byType[type];
+    }
     SetLastError(lastError);
     return count;
 }

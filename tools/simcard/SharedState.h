@@ -47,7 +47,7 @@ struct State {
     SimCardCall firstRefusedWrite;
     DWORD gdiProcess; // the process whose GDI objects were asked for, 0 for none
     BOOL gdiAnswered; // whether that process has counted them since
-    UINT gdiObjects;
+    SimCardGdiCount gdiObjects;
     wchar_t loadError[256];
     DWORD processes[kMaxProcesses]; // the session's processes that reached the card; 0: free
 

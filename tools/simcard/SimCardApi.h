@@ -75,6 +75,13 @@ struct SimCardCall {
     DWORD values[16];
 };
 
+// The GDI objects of a process: in all, and by their type as GetObjectType names it (OBJ_PEN 1
+// to OBJ_COLORSPACE 14).
+struct SimCardGdiCount {
+    UINT total;
+    UINT byType[16];
+};
+
 // The values last given to mixerSetControlDetails for one control, as passed: `channels` groups
 // of `items` values (channel-major, as the mixer interface lays them out).
 struct SimCardWrite {
@@ -149,7 +156,7 @@ UINT WINAPI SimCardRefusedWrites(SimCardCall* first);
 // mixer call that the process makes after the request, and keeps the answer until the next
 // request; SimCardGdiObjects is FALSE until then.
 BOOL WINAPI SimCardRequestGdiObjects(DWORD processId);
-BOOL WINAPI SimCardGdiObjects(DWORD processId, UINT* objects);
+BOOL WINAPI SimCardGdiObjects(DWORD processId, SimCardGdiCount* objects);
 
 // Mixer handles open in one process (0: in every process that still runs).
 UINT WINAPI SimCardOpenHandles(DWORD processId);

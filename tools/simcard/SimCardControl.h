@@ -111,7 +111,7 @@ public:
         Check(SIMCARD_CALL(SimCardRequestGdiObjects)(processId));
     }
     // The answer, once the process has given it.
-    bool GdiObjects(DWORD processId, UINT& objects) const {
+    bool GdiObjects(DWORD processId, SimCardGdiCount& objects) const {
         return SIMCARD_CALL(SimCardGdiObjects)(processId, &objects) != FALSE;
     }
 
