@@ -109,8 +109,8 @@ constexpr TableKey kArrowKeys[] = {
     {VK_DOWN, IDS_KEY_DOWN},
 };
 
-void Add(Dictionary<BYTE, Text>& names, BYTE key, Text name) {
-    names.Add(std::make_unique<Dictionary<BYTE, Text>::Entry>(key, std::move(name)));
+void Add(Dictionary<BYTE, Text>& names, BYTE key, const Text& name) {
+    names.Add(std::make_unique<Dictionary<BYTE, Text>::Entry>(key, name));
 }
 
 // The keys in the order that the list shows them.
