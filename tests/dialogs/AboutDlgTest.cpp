@@ -39,14 +39,6 @@ Script::Step ClickOn(int id) {
     return Do([id] { Driver::Click(Item(id)); });
 }
 
-// Waits a while, so that a key that should do nothing had its chance.
-Script::Step Pause(DWORD ms) {
-    return [ms, start = DWORD{0}]() mutable {
-        if (start == 0) start = GetTickCount();
-        return GetTickCount() - start >= ms;
-    };
-}
-
 INT_PTR RunBox(CAboutDlg& box, std::vector<Script::Step> steps) {
     const Script script(std::move(steps), GiveUp);
     const INT_PTR result = box.DoModal();

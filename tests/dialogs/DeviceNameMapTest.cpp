@@ -135,13 +135,6 @@ Script::Step Selected(int row) {
     };
 }
 
-Script::Step Pause(DWORD ms) {
-    return [ms, start = DWORD{0}]() mutable {
-        if (start == 0) start = GetTickCount();
-        return GetTickCount() - start >= ms;
-    };
-}
-
 Script::Step Press(WORD key) {
     return Do([key] { Driver::Key(key); });
 }

@@ -36,6 +36,15 @@ struct AppWithMainWindow {
     static void MouseAway() { SetCursorPos(5, 895); }
 };
 
+// A step that waits a while: for a key that should do nothing to have had its chance, or for two
+// clicks not to make a double click.
+[[nodiscard]] inline Driver::Script::Step Pause(DWORD ms) {
+    return [ms, start = DWORD{0}]() mutable {
+        if (start == 0) start = GetTickCount();
+        return GetTickCount() - start >= ms;
+    };
+}
+
 [[nodiscard]] inline RECT WindowRect(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);

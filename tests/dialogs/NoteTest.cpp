@@ -40,14 +40,6 @@ struct OpenNote {
 const OpenNote kNote{L"Note - Volarix"};
 const OpenNote kError{L"Error - Volarix"};
 
-// Waits a while, so that a key that should do nothing had its chance.
-Script::Step Pause(DWORD ms) {
-    return [ms, start = DWORD{0}]() mutable {
-        if (start == 0) start = GetTickCount();
-        return GetTickCount() - start >= ms;
-    };
-}
-
 Script::Step ClickOn(const OpenNote& note, int id) {
     return Do([&note, id] { Driver::Click(note.Item(id)); });
 }
