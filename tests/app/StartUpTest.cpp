@@ -135,13 +135,13 @@ TEST_CASE("a premature quit ends the main window and tells the user why the prog
     CVolarixApp app;
     BoxAnswerer box(L"Volarix 4.0.0");
     CHECK_FALSE(app.InitInstance());
-    CHECK(box.Text() ==
-          L"Volarix 4.0.0 encountered a severe problem: Initialize Audio Device Window - no further "
-          L"operation is "
-          L"possible under this condition. Volarix 4.0.0 will now close down. Among possible reasons for the "
-          L"problem are:\n\n- The system is overloaded - insufficient resources;\n- Corrupted copy or "
-          L"improper use "
-          L"of Volarix 4.0.0;\n- Improperly operating hardware or hardware driver problem;");
+    CHECK(box.Text() == L"Volarix 4.0.0 encountered a severe problem: Initialize Audio Device Window - "
+                        L"no further operation is possible under this condition. Volarix 4.0.0 will now "
+                        L"close down. Among possible reasons for the problem are:\n"
+                        L"\n"
+                        L"- The system is overloaded - insufficient resources;\n"
+                        L"- Corrupted copy or improper use of Volarix 4.0.0;\n"
+                        L"- Improperly operating hardware or hardware driver problem;");
     CHECK_FALSE(IsWindow(script.window));
     CHECK_FALSE(app.IsQuitPending());
     CHECK(app.GetMainWnd() == nullptr);
