@@ -20,7 +20,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
 // A link's text stands this far inside its button, which has that room on both sides of its text
-// and a blank: a glyph may reach past its advance, as the home page's final "/" does.
+// and a blank: a renderer may draw a text a few pixels wider than it measures it (Wine's Tahoma
+// does, by about one pixel in thirty), and the end of the link must not touch the next word.
 constexpr int kLinkTextInset = 2;
 // How far the static after a link stands from where the running text puts it: a pixel further in
 // the more-software row, and in the library row against the name, over the link's spare room.
