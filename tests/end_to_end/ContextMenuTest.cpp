@@ -331,13 +331,52 @@ TEST_CASE("with auto-exit the menu offers Stop auto-exit in place of the operati
     CHECK(WaitUntil([&] { return IsBoxChecked(start.run.Control(kStopAutoExit)); }));
 }
 
-TEST_CASE("Exit in the menu ends the program") {
+TEST_CASE("Exit in the menu ends the program, chosen by its mnemonic or by the mouse") {
+    for (const bool byMouse : {false, true}) {
+        CAPTURE(byMouse);
+        QuietStart start;
+        REQUIRE(start.window);
+        RightClickAt(MenuPoint(start.window));
+        const HWND menu = WaitForMenus(1);
+        REQUIRE(menu);
+        if (byMouse) {
+            // The last item, in from the menu's bottom margin.
+            RECT client{};
+            GetClientRect(menu, &client);
+            POINT exit{client.right / 2, client.bottom - 3 - GetSystemMetrics(SM_CYMENU) / 2};
+            ClientToScreen(menu, &exit);
+            MoveMouseTo(exit);
+            PauseAsAUserDoes();
+            ClickAt(exit);
+        } else {
+            PressKey('X');
+        }
+        CHECK(start.run.WaitForEnd());
+    }
+}
+
+TEST_CASE("a popup asked for while the menu is open is refused, and opens once the menu has closed") {
     QuietStart start;
     REQUIRE(start.window);
+    const HWND viewButton = start.run.Control(kViewModeButton);
+    const auto clickViewButton = [&] {
+        PostMessageW(start.window, WM_COMMAND, MAKEWPARAM(kViewModeButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(viewButton));
+    };
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
-    PressKey('X');
-    CHECK(start.run.WaitForEnd());
+    clickViewButton();
+    DWORD_PTR answer = 0;
+    CHECK(SendMessageTimeoutW(start.window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    CHECK(OpenMenus().size() == 1);
+    PressKey(VK_ESCAPE);
+    REQUIRE(WaitForNoMenu());
+    clickViewButton();
+    const HWND views = WaitForMenus(1);
+    REQUIRE(views);
+    CHECK(WindowRectOf(views).bottom == WindowRectOf(viewButton).bottom);
+    PressKey(VK_ESCAPE);
+    CHECK(WaitForNoMenu());
 }
 
 TEST_CASE("without devices a right click opens no menu; with devices but no pane the View submenu has "
