@@ -13,7 +13,6 @@ namespace {
 
 struct Collected {
     DWORD processId;
-    HWND except;
     std::vector<HWND> windows;
 };
 
@@ -21,8 +20,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
     auto& collected = *reinterpret_cast<Collected*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == collected.processId && window != collected.except && IsWindowVisible(window))
-        collected.windows.push_back(window);
+    if (owner == collected.processId) collected.windows.push_back(window);
     return TRUE;
 }
 
@@ -50,10 +48,16 @@ bool InMenu(HWND window) {
            (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE));
 }
 
-std::vector<HWND> OtherWindowsOf(DWORD processId, HWND except) {
-    Collected collected{processId, except, {}};
+std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
+    Collected collected{processId, {}};
     EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&collected));
     return collected.windows;
+}
+
+std::vector<HWND> OtherWindowsOf(DWORD processId, HWND except) {
+    std::vector<HWND> windows = TopLevelWindowsOf(processId);
+    std::erase_if(windows, [&](HWND window) { return window == except || !IsWindowVisible(window); });
+    return windows;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -75,14 +79,20 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-DWORD ProcessIdOf(const wchar_t* file) {
+std::vector<DWORD> ProcessIdsOf(const wchar_t* file) {
+    std::vector<DWORD> found;
     const MHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
          more = Process32NextW(snapshot.Get(), &entry))
-        if (lstrcmpiW(entry.szExeFile, file) == 0) return entry.th32ProcessID;
-    return 0;
+        if (lstrcmpiW(entry.szExeFile, file) == 0) found.push_back(entry.th32ProcessID);
+    return found;
+}
+
+DWORD ProcessIdOf(const wchar_t* file) {
+    const std::vector<DWORD> found = ProcessIdsOf(file);
+    return found.empty() ? 0 : found.front();
 }
 
 bool DebuggerRuns() {

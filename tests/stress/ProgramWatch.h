@@ -13,11 +13,15 @@ constexpr DWORD kAnswerMs = 10000;
 bool Answers(HWND window);
 // The program's thread is tracking a menu.
 bool InMenu(HWND window);
+// Every top-level window of the process, hidden ones too.
+std::vector<HWND> TopLevelWindowsOf(DWORD processId);
 // Visible top-level windows of the process other than `except`: its dialogs, boxes and menus.
 std::vector<HWND> OtherWindowsOf(DWORD processId, HWND except);
 std::wstring ClassOf(HWND window);
 // A dialog's text with the texts of its children, as a message box shows it.
 std::wstring TextOf(HWND window);
+// The running processes of that file name.
+std::vector<DWORD> ProcessIdsOf(const wchar_t* file);
 // The one running process of that file name; 0 when none runs.
 DWORD ProcessIdOf(const wchar_t* file);
 // Wine's debugger runs: some program of the prefix crashed.

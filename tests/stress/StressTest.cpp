@@ -35,37 +35,16 @@
 #include "tests/stress/Random.h"
 #include "tests/stress/RandomCard.h"
 #include "tests/stress/RegistryGarbage.h"
+#include "tests/stress/StressRun.h"
 #include "tools/simcard/SimCardControl.h"
 
 namespace {
 
-constexpr DWORD kDefaultSeconds = 35;
 constexpr unsigned kMaxStepsPerRound = 60;
 constexpr unsigned kStepsBetweenLevels = 12;
 constexpr unsigned kRepeatedSteps = 12;
 constexpr unsigned kMaxDevices = 8;
 constexpr DWORD kMeasureMs = 10000;
-
-std::uint32_t EnvironmentNumber(const wchar_t* name, std::uint32_t otherwise) {
-    wchar_t text[32] = {};
-    const DWORD length = GetEnvironmentVariableW(name, text, 32);
-    if (length == 0 || length >= 32) return otherwise;
-    return static_cast<std::uint32_t>(wcstoul(text, nullptr, 0));
-}
-
-std::string Narrow(const std::wstring& text) {
-    std::string narrow(text.size() * 3 + 1, '\0');
-    narrow.resize(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(),
-                                                     static_cast<int>(narrow.size()), nullptr, nullptr)) -
-        1);
-    return narrow;
-}
-
-void Say(const std::wstring& text) {
-    std::printf("%s\n", Narrow(text).c_str());
-    std::fflush(stdout);
-}
 
 // ---- real input beyond the end-to-end helpers
 
@@ -677,6 +656,12 @@ private:
                     Tolerate([&] {
                         card_.Notify(device, MM_MIXM_LINE_CHANGE, card_.Line(device, line.key.c_str()));
                     });
+        // The card's notifications, which make the program count, reach only a program with a
+        // mixer handle open; a start that the driver failed can leave it without one.
+        if (card_.OpenHandles(process_) == 0) {
+            Say(L"  no mixer handle open: the GDI objects are not counted");
+            return std::nullopt;
+        }
         std::optional<Level> last;
         for (int attempt = 0; attempt < 10 && !Ended(); ++attempt) {
             REQUIRE(Answers(main_));
@@ -727,10 +712,8 @@ private:
 
 TEST_CASE("the main program keeps working through random use, on odd cards, failing drivers and garbage "
           "settings") {
-    const std::uint32_t seed = EnvironmentNumber(L"VX_STRESS_SEED", GetTickCount() ^ GetCurrentProcessId());
-    const DWORD seconds = EnvironmentNumber(L"VX_STRESS_SECONDS", kDefaultSeconds);
-    Say(L"stress run: VX_STRESS_SEED=" + std::to_wstring(seed) + L" VX_STRESS_SECONDS=" +
-        std::to_wstring(seconds));
+    const std::uint32_t seed = StressSeed();
+    const DWORD seconds = StressSeconds();
     INFO("replay with VX_STRESS_SEED=" << seed);
     Random random(seed);
     const DWORD until = GetTickCount() + seconds * 1000;
