@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cwctype>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -117,18 +116,4 @@ std::vector<std::vector<int>> JustifyNoteText(const NoteTextLayout& layout, int 
         }
     }
     return starts;
-}
-
-void DrawNoteWord(HDC dc, std::wstring_view word, int x, int y) {
-    if (word.empty()) return;
-    const int length = static_cast<int>(word.size());
-    std::vector<INT> advances(word.size());
-    SIZE size{};
-    if (!GetTextExtentExPointW(dc, word.data(), length, 0, nullptr, advances.data(), &size)) {
-        TextOutW(dc, x, y, word.data(), length);
-        return;
-    }
-    // The extents run from the word's start; each letter advances by the step to the next one.
-    std::adjacent_difference(advances.begin(), advances.end(), advances.begin());
-    ExtTextOutW(dc, x, y, 0, nullptr, word.data(), static_cast<UINT>(length), advances.data());
 }

@@ -39,12 +39,6 @@ struct NoteTextLayout {
 [[nodiscard]] NoteTextLayout LayOutNoteText(std::wstring_view text, int areaWidth,
                                             const MeasureText& measure);
 
-// Draws a word with its top left corner at x, y and each letter where measuring put it, so that
-// the word ends within its measured width. A renderer may otherwise draw a word a pixel or two
-// wider than it measures it (this Tahoma does under Wine), and on a full line of the justified
-// text its last letter would run into the next word.
-void DrawNoteWord(HDC dc, std::wstring_view word, int x, int y);
-
 // Where each word starts, from the area's left edge. Every line is justified between margins of
 // 5 pixels; the last line of a longer text is spaced no wider than the widest spacing above it,
 // and a text of one line is spread over the whole width. The spacing is worked out in floating

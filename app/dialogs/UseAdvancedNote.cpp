@@ -263,7 +263,8 @@ void CUseAdvancedNote::DrawJustifiedText(const DRAWITEMSTRUCT& item) const {
         for (std::size_t w = 0; w < words.size(); ++w) {
             const NoteWord& word = words[w];
             const int x = area.left + wordStarts_[l][w];
-            DrawNoteWord(item.hDC, word.text, x, y);
+            RECT rect{x, y, x + word.size.cx, y + word.size.cy};
+            DrawTextW(item.hDC, word.text.c_str(), static_cast<int>(word.text.size()), &rect, DT_NOPREFIX);
         }
     }
 }

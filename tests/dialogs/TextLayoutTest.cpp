@@ -104,38 +104,3 @@ TEST_CASE("a note's lines are justified between margins of 5 pixels") {
               std::vector<std::vector<int>>{{5, 71}, {5}});
     }
 }
-
-TEST_CASE("a note's word is drawn within the width it measures") {
-    // The note's text is drawn in the dialog font made a pixel taller; the words are from its texts.
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP canvas = CreateCompatibleBitmap(screen, 400, 40);
-    ReleaseDC(nullptr, screen);
-    const HGDIOBJ previousCanvas = SelectObject(dc, canvas);
-    for (const int height : {-11, -12, -13}) {
-        const HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                                       0, 0, L"MS Shell Dlg");
-        const HGDIOBJ previousFont = SelectObject(dc, font);
-        for (const std::wstring_view word :
-             {L"button", L"taskbar", L"\"Agile\"", L"Volarix", L"mmmmmmmmmm"}) {
-            CAPTURE(height);
-            CAPTURE(std::wstring(word));
-            const RECT all{0, 0, 400, 40};
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            SIZE measured{};
-            GetTextExtentPoint32W(dc, word.data(), static_cast<int>(word.size()), &measured);
-            DrawNoteWord(dc, word, 0, 0);
-            int lastInk = -1;
-            for (int x = 0; x < 400; ++x)
-                for (int y = 0; y < 40; ++y)
-                    if (GetPixel(dc, x, y) != RGB(255, 255, 255)) lastInk = x;
-            CHECK(lastInk > measured.cx / 2);
-            CHECK(lastInk < measured.cx);
-        }
-        SelectObject(dc, previousFont);
-        DeleteObject(font);
-    }
-    SelectObject(dc, previousCanvas);
-    DeleteObject(canvas);
-    DeleteDC(dc);
-}
