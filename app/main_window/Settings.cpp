@@ -39,13 +39,16 @@ StartOptions SettingsAccess::ReadStartOptions() const {
 StartSettings SettingsAccess::ReadStartSettings(unsigned deviceCount) const {
     const RegistryKey key = Open(KEY_ALL_ACCESS);
     if (!key) return {};
-    const std::optional<DWORD> stored = key.ReadDword(Settings::kValueName);
-    if (!stored) return {};
     StartSettings start;
-    start.settings = Settings(*stored);
-    start.device = start.settings.DeviceIndex();
-    if (start.device >= deviceCount) return {};
-    start.settings.SetDeviceIndex(start.device); // bits 8-9 carry nothing
+    if (const std::optional<DWORD> stored = key.ReadDword(Settings::kValueName)) {
+        const Settings settings(*stored);
+        if (settings.DeviceIndex() < deviceCount) {
+            start.settings = settings;
+            start.device = settings.DeviceIndex();
+            start.settings.SetDeviceIndex(start.device); // bits 8-9 carry nothing
+        }
+    }
+    // Device 0's own line and options still come back when the stored device has gone.
     start.flags = DeviceFlags::Read(key, start.device);
     return start;
 }

@@ -56,8 +56,8 @@ struct StartOptions {
     bool spinAccelerationSystem = false;
 };
 
-// What a start with devices restores: the stored settings with the device shown last, and that
-// device's flags, or the default and device 0 when nothing usable is stored.
+// What a start with devices restores: the stored settings with the device shown last, or the
+// default and device 0 when nothing usable is stored; and the flags of the device it starts on.
 struct StartSettings {
     Settings settings;
     unsigned device = 0;

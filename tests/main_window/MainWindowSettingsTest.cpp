@@ -136,11 +136,13 @@ TEST_CASE("a value that is not a 4-byte number reads as none") {
     }
 }
 
-TEST_CASE("a start restores the stored device and its flags only when the device has a pane") {
+TEST_CASE("a start restores the stored device only when it has a pane, else device 0 with its own flags") {
     const Fixture fixture;
     const DWORD stored = (Settings::kDefault | kOnTop | 0x300) & ~0xFFu; // bits 8 and 9 carry nothing
     fixture.StoreDword(Settings::kValueName, stored | 2);
     fixture.StoreDword(L"AD2F", DeviceFlags::kAdvanced | 1);
+    const DeviceFlags firstDevice(DeviceFlags::kAdvanced | DeviceFlags::kExtended | 3);
+    fixture.StoreDword(L"AD0F", firstDevice.Value());
 
     const StartSettings start = fixture.settings.ReadStartSettings(3);
     CHECK(start.device == 2);
@@ -151,7 +153,13 @@ TEST_CASE("a start restores the stored device and its flags only when the device
     const StartSettings fewer = fixture.settings.ReadStartSettings(2);
     CHECK(fewer.device == 0);
     CHECK(fewer.settings.Value() == Settings::kDefault);
-    CHECK(fewer.flags == DeviceFlags());
+    CHECK(fewer.flags == firstDevice);
+
+    RegDeleteValueW(fixture.key, Settings::kValueName);
+    const StartSettings none = fixture.settings.ReadStartSettings(3);
+    CHECK(none.device == 0);
+    CHECK(none.settings.Value() == Settings::kDefault);
+    CHECK(none.flags == firstDevice);
 }
 
 TEST_CASE("the device flags hold Extended only under Advanced, and the line in their low byte") {
