@@ -292,6 +292,10 @@ private:
     bool CreateDeviceWindows();
     void ArrangeTabOrder();
     void SetUpForDevices();
+    void PrepareIndicator();
+    void SetUpOperationMode(Settings stored);
+    void GrowForFirstLayout();
+    void ApplyStartWindowOptions();
     void RestoreOptionBoxes(const StartSettings& start);
     void QueueStartNotes(bool advancedShown);
     void SetCaptionStyle(bool titleBar);
@@ -416,7 +420,6 @@ private:
     LRESULT OnShowMessageBox(WPARAM text, LPARAM flags);
 
     // ---- views (ViewLayout.cpp)
-    [[nodiscard]] RECT DefaultWindowRect(const CAudioDevice& device) const;
     void ShowControlsForView();
     void PlaceListsForView();
     void PlaceBottomRowAt(const RECT& client);

@@ -31,4 +31,13 @@ inline bool IsOn(HWND box) {
     return IsChecked(box) && IsWindowEnabled(box);
 }
 
+// Asks for WM_MOUSELEAVE once the pointer leaves `control`, or takes that request back.
+inline void TrackMouseLeave(HWND control, bool cancel = false) {
+    TRACKMOUSEEVENT leave{};
+    leave.cbSize = sizeof leave;
+    leave.dwFlags = cancel ? TME_CANCEL | TME_LEAVE : TME_LEAVE;
+    leave.hwndTrack = control;
+    TrackMouseEvent(&leave);
+}
+
 } // namespace MainWindow

@@ -19,6 +19,7 @@
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
+#include "app/shared/Help.h"
 #include "resources/volarix/VolarixIds.h"
 #include "resources/volarix/dialogs/PopupsIds.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
@@ -28,13 +29,8 @@ using namespace MainWindow;
 
 namespace {
 
-// Separators and title lines of the window's menus carry this command, which does nothing.
-constexpr UINT kInertCommand = 414;
-constexpr DWORD kControlHelpBase = 0x20000;
 constexpr DWORD kSystemMenuHelpId = 0x190;
 constexpr DWORD kHelpPopupHelpId = 0x191;
-constexpr DWORD kDeviceAreaHelpId = kControlHelpBase + 0x3EF;
-constexpr DWORD kSizeGripHelpId = kControlHelpBase + 0x3F5;
 
 // Bottom row: the view-mode button's width, and the operation button's with and without the
 // auto-exit countdown, whose Stop box takes its place.
@@ -51,6 +47,8 @@ constexpr int kCaptionButtonPitch = 12;
 constexpr int kNameMapSide = 9;
 constexpr int kBellWidth = 13;
 constexpr int kBellHeight = 14;
+// The Bell button's left edge lies this far left of where the template ends it.
+constexpr int kBellInset = 14;
 // The drop-down list of devices is this much wider than its widest name, and never narrower.
 constexpr int kComboTextMargin = 10;
 // At start the window grows by this much in place, so that the first layout sees a new size.
@@ -129,7 +127,7 @@ void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps) {
             MENUITEMINFOW separator{};
             separator.cbSize = sizeof separator;
             separator.fMask = MIIM_ID;
-            separator.wID = kInertCommand;
+            separator.wID = ID_INERT;
             SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &separator);
             continue;
         }
@@ -198,14 +196,14 @@ void CVolarixDlg::DecorateSystemMenu() {
     if (help) {
         SetMenuContextHelpId(help, kHelpPopupHelpId);
         AppendMenuW(help, MF_STRING, ID_SYSTEM_HELP, Text(IDS_HELP_ITEM).Text());
-        AppendMenuW(help, MF_SEPARATOR, kInertCommand, nullptr);
+        AppendMenuW(help, MF_SEPARATOR, ID_INERT, nullptr);
         const MStringEx<wchar_t> about =
             MStringEx<wchar_t>::FormatResource(IDS_ABOUT_ITEM, L"&", TheVolarixApp().productName);
         AppendMenuW(help, MF_STRING, ID_SYSTEM_ABOUT, about.Text());
     }
     SetMenuItemBitmaps(systemMenu, menuBitmaps);
     if (help) {
-        AppendMenuW(systemMenu, MF_SEPARATOR, kInertCommand, nullptr);
+        AppendMenuW(systemMenu, MF_SEPARATOR, ID_INERT, nullptr);
         AppendMenuW(systemMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Text(IDS_HELP_MENU).Text());
         const int last = GetMenuItemCount(systemMenu) - 1;
         if (const HBITMAP picture = LoadMenuBitmap(IDB_SYSTEM_HELP_MENU, menuBitmaps))
@@ -278,12 +276,13 @@ void CVolarixDlg::BindControls() {
     for (const Binding& binding : kBindings) {
         const HWND control = GetDlgItem(binding.id);
         controls.*binding.control = control;
-        SetWindowContextHelpId(control, kControlHelpBase + static_cast<DWORD>(binding.id));
+        SetWindowContextHelpId(control, HelpIds::ForWindow(static_cast<UINT>(binding.id)));
     }
+    // The size grip carries the Name Map button's id, and with it its help.
     if (children.sizeGrip.Create(*this, IDC_NAME_MAP))
-        SetWindowContextHelpId(children.sizeGrip, kSizeGripHelpId);
-    SetWindowContextHelpId(*this, kControlHelpBase + IDD_VOLARIX_DIALOG);
-    SetWindowContextHelpId(GetDlgItem(IDC_DEVICE_AREA), kDeviceAreaHelpId);
+        SetWindowContextHelpId(children.sizeGrip, HelpIds::ForWindow(IDC_NAME_MAP));
+    SetWindowContextHelpId(*this, HelpIds::ForWindow(IDD_VOLARIX_DIALOG));
+    SetWindowContextHelpId(GetDlgItem(IDC_DEVICE_AREA), HelpIds::ForWindow(IDC_DEVICE_AREA));
     settings.UseDeviceCombo(controls.deviceCombo);
 }
 
@@ -319,7 +318,7 @@ void CVolarixDlg::PlaceTopRow() {
 
     const RECT advanced = ChildRect(controls.advanced);
     const RECT bellTemplate = ChildRect(controls.bell);
-    const int bellLeft = bellTemplate.right - kBellHeight;
+    const int bellLeft = bellTemplate.right - kBellInset;
     MoveQuietly(controls.bell, bellLeft, advanced.top + (Height(advanced) - kBellHeight) / 2 - 1, kBellWidth,
                 kBellHeight);
 
@@ -474,7 +473,6 @@ void CVolarixDlg::ArrangeTabOrder() {
 }
 
 void CVolarixDlg::SetUpForDevices() {
-    CVolarixApp& app = TheVolarixApp();
     const StartSettings start = settings.ReadStartSettings(devices.GetCount());
     currentDevice = static_cast<int>(start.device);
     SendMessageW(controls.deviceCombo, CB_SETCURSEL, start.device, 0);
@@ -482,45 +480,63 @@ void CVolarixDlg::SetUpForDevices() {
     RestoreOptionBoxes(start);
     ApplyViewModeLayout(start.settings.Value(), true);
     SetViewModeButtonText();
-
-    SetWindowLongPtrW(controls.indicator, GWLP_USERDATA, 0);
-    SetStaticType(controls.indicator, SS_OWNERDRAW);
-    SetWindowTextW(controls.indicator, L"");
-    if (app.autoExit) {
-        // The countdown closes the window; it never moves away or goes idle meanwhile.
-        app.operationMode = Fixed;
-        const RECT operation = ChildRect(controls.operation);
-        const RECT titleBar = ChildRect(controls.titleBar);
-        MoveQuietly(controls.stopAutoExit, operation.left, titleBar.top, Width(operation), Height(titleBar));
-    } else {
-        DecodeOperationMode(start.settings);
-    }
-
-    const bool titleBar = IsChecked(controls.titleBar);
-    SetCaptionStyle(titleBar);
+    PrepareIndicator();
+    SetUpOperationMode(start.settings);
+    SetCaptionStyle(IsChecked(controls.titleBar));
     CAudioDevice& device = *devices.GetAt(start.device);
     RestoreDeviceOptions(device, start.flags);
     QueueStartNotes(IsOn(controls.advanced) || IsOn(controls.extended));
     if (useUserNames) FillDeviceCombo();
+    GrowForFirstLayout();
+    ShowDeviceAtStart(device, start.flags.Line());
+    ApplyStartWindowOptions();
+    SelectAutoExitIndicator();
+}
 
+// The indicator is drawn by the window from the value in its user data.
+void CVolarixDlg::PrepareIndicator() {
+    SetWindowLongPtrW(controls.indicator, GWLP_USERDATA, 0);
+    SetStaticType(controls.indicator, SS_OWNERDRAW);
+    SetWindowTextW(controls.indicator, L"");
+}
+
+// The countdown closes the window; it never moves away or goes idle meanwhile, and its Stop box
+// stands where the operation button would.
+void CVolarixDlg::SetUpOperationMode(Settings stored) {
+    CVolarixApp& app = TheVolarixApp();
+    if (!app.autoExit) {
+        DecodeOperationMode(stored);
+        return;
+    }
+    app.operationMode = Fixed;
+    const RECT operation = ChildRect(controls.operation);
+    const RECT titleBar = ChildRect(controls.titleBar);
+    MoveQuietly(controls.stopAutoExit, operation.left, titleBar.top, Width(operation), Height(titleBar));
+}
+
+// From here on moves and sizes are handled; the first layout sees a new size.
+void CVolarixDlg::GrowForFirstLayout() {
     RECT window{};
     GetWindowRect(*this, &window);
     SetWindowPos(*this, nullptr, 0, 0, Width(window) + kStartGrowth, Height(window) + kStartGrowth,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     captionStyleSwitching = false;
-    ShowDeviceAtStart(device, start.flags.Line());
-    if (IsAgileMode(app.operationMode)) {
-        SetCheck(controls.onTop, true);
-        ApplyOnTop();
-        SetCheck(controls.taskbar, false);
-        OnTaskbarClicked();
-        EnableWindow(controls.onTop, FALSE);
-        EnableWindow(controls.taskbar, FALSE);
-    } else {
+}
+
+// The Agile modes move the window out of the pointer's way, so they keep it on top and without a
+// taskbar button, whatever is stored; the Fixed modes apply what the boxes say.
+void CVolarixDlg::ApplyStartWindowOptions() {
+    if (!IsAgileMode(TheVolarixApp().operationMode)) {
         OnTaskbarClicked();
         ApplyOnTop();
+        return;
     }
-    SelectAutoExitIndicator();
+    SetCheck(controls.onTop, true);
+    ApplyOnTop();
+    SetCheck(controls.taskbar, false);
+    OnTaskbarClicked();
+    EnableWindow(controls.onTop, FALSE);
+    EnableWindow(controls.taskbar, FALSE);
 }
 
 void CVolarixDlg::RestoreOptionBoxes(const StartSettings& start) {
@@ -668,6 +684,7 @@ LRESULT CVolarixDlg::OnLineSelected(WPARAM line, LPARAM) {
 
 void CVolarixDlg::OnDestroy() {
     Default();
+    inputHooks.Remove();
     CUseAdvancedNote::SetMenuInfoPopup(nullptr);
     CVolarixApp& app = TheVolarixApp();
     app.stopAutoExitBox = nullptr;
@@ -681,8 +698,9 @@ void CVolarixDlg::OnDestroy() {
         if (child->GetSafeHwnd()) child->UnsubclassWindow();
     }
     RestoreBottomRowFont();
-    inputHooks.Remove();
     StopTimers();
+    if (pointerLook.overBell) TrackMouseLeave(controls.bell, true);
+    if (pointerLook.overNameMap) TrackMouseLeave(controls.nameMap, true);
 }
 
 void CVolarixDlg::RestoreBottomRowFont() {
@@ -717,7 +735,7 @@ void CVolarixDlg::FillDeviceCombo() {
         const MStringEx<wchar_t> name = GetDeviceDisplayName(i);
         const LRESULT item = SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(name.Text()));
-        SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), i);
+        SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
         widest = std::max(widest, static_cast<int>(name.TextExtent(combo).cx) + kComboTextMargin);
     }
     SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(widest, Width(ChildRect(combo)))),

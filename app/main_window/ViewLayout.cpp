@@ -5,7 +5,6 @@
 #include "app/Volarix.h"
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/ControlHelpers.h"
-#include "app/shared/Monitors.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 
 using namespace VolarixMixer;
@@ -240,33 +239,4 @@ void CVolarixDlg::PlaceBottomRowAt(const RECT& client) {
 void CVolarixDlg::OnSize(UINT type, int, int) {
     Default();
     if (!captionStyleSwitching && type != SIZE_MINIMIZED) Relayout();
-}
-
-// The size and place for the pane in the current view before any stored placement: as wide as
-// the view needs, halfway between the pane's least and full height, at the cursor or centred on
-// the primary screen, and moved onto the nearest monitor's work area when it leaves it.
-RECT CVolarixDlg::DefaultWindowRect(const CAudioDevice& device) const {
-    const SIZE frame = GetFrameSize(*this);
-    const int width = view.requiredClientWidth + frame.cx;
-    const int extras = view.topExtra + view.bottomExtra + frame.cy;
-    const int fullHeight = device.GetContentHeight() + extras;
-    const int leastHeight = device.GetMinimumContentHeight() + extras;
-    const int height = (leastHeight + fullHeight) / 2;
-
-    POINT at{};
-    if (!TheVolarixApp().placeAtCursor || !GetCursorPos(&at)) {
-        at.x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-        at.y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    }
-    RECT rect{at.x, at.y, at.x + width, at.y + height};
-    if (IsRectOnMonitors(rect)) return rect;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return rect;
-    const RECT& work = monitor.rcWork;
-    rect.left = std::max(work.left, std::min(work.right - width, rect.left));
-    rect.top = std::max(work.top, std::min(work.bottom - height, rect.top));
-    rect.right = rect.left + width;
-    rect.bottom = std::max(std::min(work.bottom, rect.top + height), rect.top + leastHeight);
-    return rect;
 }
