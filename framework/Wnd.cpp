@@ -1,24 +1,77 @@
 #include "framework/Wnd.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "framework/ExceptionRelay.h"
 #include "framework/WinApp.h"
+#include "library/Lock.h"
 
 namespace {
 
-// Two window properties bind a window to us: the object, and the procedure that ours stands in
-// front of. The second one outlives an object that was unbound while another procedure had
-// been put in front of ours, so that our procedure can still pass messages on.
-const wchar_t kObjectProperty[] = L"VxFrameworkObject";
-const wchar_t kProcedureProperty[] = L"VxFrameworkProcedure";
+// What binds a window to us: the object, and the procedure that ours stands in front of. The
+// procedure outlives an object that was unbound while another procedure had been put in front of
+// ours, so that our procedure can still pass messages on. Every message looks here, several
+// times over (the pre-translation walks up the parents), so the table is the process's own:
+// window properties would cost a round trip to the window manager each (to the server, under
+// Wine). Any thread may ask, so it is locked. It is never destroyed: windows may still receive
+// their last messages while the process's statics go.
+class Bindings {
+public:
+    struct Binding {
+        CWnd* object = nullptr;
+        WNDPROC own = nullptr;
+    };
+
+    static Bindings& Get() {
+        static Bindings* const bindings = new Bindings;
+        return *bindings;
+    }
+
+    Binding Find(HWND window) {
+        const MLock lock(section_);
+        const auto found = table_.find(window);
+        return found == table_.end() ? Binding{} : found->second;
+    }
+    void SetObject(HWND window, CWnd* object) {
+        const MLock lock(section_);
+        table_[window].object = object;
+    }
+    void SetProcedure(HWND window, WNDPROC own) {
+        const MLock lock(section_);
+        table_[window].own = own;
+    }
+    void ForgetObject(HWND window) {
+        const MLock lock(section_);
+        const auto found = table_.find(window);
+        if (found == table_.end()) return;
+        found->second.object = nullptr;
+        if (!found->second.own) table_.erase(found);
+    }
+    void ForgetProcedure(HWND window) {
+        const MLock lock(section_);
+        const auto found = table_.find(window);
+        if (found == table_.end()) return;
+        found->second.own = nullptr;
+        if (!found->second.object) table_.erase(found);
+    }
+    void Forget(HWND window) {
+        const MLock lock(section_);
+        table_.erase(window);
+    }
+
+private:
+    MLockCS section_;
+    std::unordered_map<HWND, Binding> table_;
+};
+
 const wchar_t kWindowClass[] = L"VxFrameworkWindow";
 
 // The object that CreateEx is creating a window for, until the window's first message.
 thread_local CWnd* creating = nullptr;
 
 WNDPROC OwnProcedure(HWND window) noexcept {
-    return reinterpret_cast<WNDPROC>(GetPropW(window, kProcedureProperty));
+    return Bindings::Get().Find(window).own;
 }
 
 WNDPROC CurrentProcedure(HWND window) noexcept {
@@ -91,8 +144,8 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandle(HWND window) noexcept {
-    if (!window || !IsOwnProcess(window)) return nullptr;
-    return static_cast<CWnd*>(GetPropW(window, kObjectProperty));
+    if (!window) return nullptr;
+    return Bindings::Get().Find(window).object;
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
@@ -119,7 +172,7 @@ BOOL CWnd::DestroyWindow() {
 
 BOOL CWnd::SubclassWindow(HWND window) {
     if (hwnd_ || !window || !IsWindow(window) || !IsOwnProcess(window)) return FALSE;
-    if (GetPropW(window, kObjectProperty)) return FALSE;
+    if (FromHandle(window)) return FALSE;
     // Our procedure may still sit in the window's chain from an earlier object; it can take a
     // new object only while it is in front.
     if (OwnProcedure(window) && CurrentProcedure(window) != &WindowProcedure) return FALSE;
@@ -136,9 +189,9 @@ HWND CWnd::UnsubclassWindow() {
     if (!window) return nullptr;
     if (CurrentProcedure(window) == &WindowProcedure) {
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnProcedure(window)));
-        RemovePropW(window, kProcedureProperty);
+        Bindings::Get().ForgetProcedure(window);
     }
-    RemovePropW(window, kObjectProperty);
+    Bindings::Get().ForgetObject(window);
     hwnd_ = nullptr;
     return window;
 }
@@ -174,11 +227,11 @@ LRESULT CWnd::Default() {
 
 void CWnd::Bind(HWND window) {
     hwnd_ = window;
-    SetPropW(window, kObjectProperty, this);
+    Bindings::Get().SetObject(window, this);
     if (CurrentProcedure(window) == &WindowProcedure) return; // already in front, from an earlier object
     const auto own = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure)));
-    SetPropW(window, kProcedureProperty, reinterpret_cast<HANDLE>(own));
+    Bindings::Get().SetProcedure(window, own);
 }
 
 LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -202,8 +255,7 @@ LRESULT CWnd::Dispatch(CWnd& object, HWND window, UINT message, WPARAM wParam, L
 LRESULT CWnd::LastMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallOwnProcedure(window, WM_NCDESTROY, wParam, lParam);
     CWnd* const object = FromHandle(window);
-    RemovePropW(window, kObjectProperty);
-    RemovePropW(window, kProcedureProperty);
+    Bindings::Get().Forget(window);
     if (object) {
         object->hwnd_ = nullptr;
         CWinApp* const app = CWinApp::Current();
