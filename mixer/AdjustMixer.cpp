@@ -14,6 +14,10 @@
 
 namespace {
 
+// The ids of the row's controls in the order of `childWindows`.
+constexpr std::array<int, 6> kChildIds{IDC_ROW_NAME,  IDC_ROW_SWITCH, IDC_ROW_SPIN,
+                                       IDC_ROW_VALUE, IDC_ROW_VOLUME, IDC_ROW_BALANCE};
+
 using namespace VolarixMixer;
 
 constexpr int kVolumeBarWidth = 101;   // one column per position, 0 to 100
@@ -120,13 +124,17 @@ BOOL CAdjustMixer::OnInitDialog() {
     ResetBackground(GetSysColor(COLOR_WINDOW));
     EnableControls();
     SubclassControls();
-    childWindows = {labelWindow,
-                    switchWindow,
-                    Control(IDC_ROW_SPIN),
-                    Control(IDC_ROW_VALUE),
-                    Control(IDC_ROW_VOLUME),
-                    Control(IDC_ROW_BALANCE)};
+    for (std::size_t i = 0; i < kChildIds.size(); ++i) childWindows[i] = GetDlgItem(kChildIds[i]);
     return TRUE;
+}
+
+// The row's controls live as long as the row, so their handles are looked up once the row is set
+// up: every GetDlgItem lists the row's children anew, which under Wine is a round trip to its
+// server.
+HWND CAdjustMixer::Control(int id) const {
+    for (std::size_t i = 0; i < kChildIds.size(); ++i)
+        if (kChildIds[i] == id && childWindows[i]) return childWindows[i];
+    return GetDlgItem(id);
 }
 
 void CAdjustMixer::BindControls() {

@@ -146,7 +146,7 @@ private:
     void OnSwitchClicked();
     void OnDestroy();
     MixerControl& Owner() const;
-    HWND Control(int id) const { return GetDlgItem(id); }
+    HWND Control(int id) const;
     bool HasFader() const { return item->HasFader(); }
     bool IsStereo() const { return item->ChannelValueCount() > 1; }
 
@@ -190,7 +190,7 @@ private:
     enum class ChannelOrder { Equal, FirstLouder, SecondLouder };
     ChannelOrder Order() const;
     void AfterFocusDrawing(const DRAWITEMSTRUCT& draw);
-    RECT LevelBand(const RECT& control) const;
+    RECT LevelBand(const RECT& control);
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT type);
     void OnSysColorChange();
     void PaintSpin();
@@ -220,6 +220,11 @@ private:
     UINT_PTR highlightTimer = 0;
     bool valueMenuOpen = false;
     std::array<HWND, 6> childWindows{}; // left to right: name, switch, spin, value, volume, balance
+    // The height of the level band, as measured for the value box's font.
+    struct {
+        HFONT font{};
+        int height = 0;
+    } levelBand;
     // Lives as long as the row: a handler that runs a nested loop (the value menu) keeps a weak
     // reference to learn whether the row survived it.
     std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);

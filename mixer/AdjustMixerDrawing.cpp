@@ -226,12 +226,18 @@ void CAdjustMixer::AfterFocusDrawing(const DRAWITEMSTRUCT& draw) {
     if (draw.itemAction == ODA_FOCUS && (draw.itemState & ODS_FOCUS)) EnsureVisible();
 }
 
-RECT CAdjustMixer::LevelBand(const RECT& control) const {
+RECT CAdjustMixer::LevelBand(const RECT& control) {
+    // Measuring the ink draws the digit and reads it back pixel by pixel, so it is done once for
+    // each font the value box takes, not at every paint.
     const HWND edit = Control(IDC_ROW_VALUE);
-    const int cell = static_cast<int>(MStringEx<wchar_t>(kDigit).TextExtent(edit).cy);
-    const int ink = static_cast<int>(MeasureControlTextInk(edit, kDigit).bottom);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    if (levelBand.height == 0 || levelBand.font != font) {
+        const int cell = static_cast<int>(MStringEx<wchar_t>(kDigit).TextExtent(edit).cy);
+        const int ink = static_cast<int>(MeasureControlTextInk(edit, kDigit).bottom);
+        levelBand = {font, std::max(cell - ink, 1)};
+    }
     const int top = static_cast<int>(control.top) + kBandTopMargin;
-    return {control.left, top, control.right, top + std::max(cell - ink, 1)};
+    return {control.left, top, control.right, top + levelBand.height};
 }
 
 void CAdjustMixer::DrawVolumeBar(const DRAWITEMSTRUCT& draw) {
