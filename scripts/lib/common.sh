@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the commands in scripts/: package installation, the Wine runtime, the private Wine
 # prefix and the virtual display. Source it; it defines functions and a few variables only.
 
@@ -25,7 +26,7 @@ VX_PACKAGES=(
     g++-mingw-w64-i686-win32 cmake ninja-build
     wine wine32:i386 wine64 fonts-wine fonts-dejavu-core xvfb
     doctest-dev imagemagick fp-utils libchm-bin
-    clang-format clang-tidy x11-utils xdotool python3
+    clang-format clang-tidy shellcheck x11-utils xdotool python3
     pulseaudio pulseaudio-utils
 )
 
@@ -62,6 +63,7 @@ fetch_qemu() {
     say "fetching qemu-user from bookworm-backports (this kernel cannot run 32-bit programs)"
     local work=$VX_CACHE/qemu-fetch mirror
     rm -rf "$work" && mkdir -p "$work/lists/partial" "$work/archives/partial"
+    # shellcheck disable=SC2016 # the format is apt's own, not the shell's
     mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Codename: bookworm' | head -n1)
     [ -n "$mirror" ] || fail "apt knows no bookworm mirror to take qemu-user from"
     echo "deb $mirror bookworm-backports main" >"$work/sources.list"
@@ -112,13 +114,13 @@ vx_start_display() {
     if [ -n "${VX_DISPLAY:-}" ]; then
         export DISPLAY=$VX_DISPLAY
     elif [ "${1:-}" = own ] || [ -z "${DISPLAY:-}" ]; then
-        export DISPLAY=:$(free_display_number)
+        DISPLAY=:$(free_display_number)
+        export DISPLAY
     fi
     xdpyinfo >/dev/null 2>&1 && return 0
     Xvfb "$DISPLAY" -screen 0 1280x900x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
     VX_STARTED_XVFB=$!
-    local i
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.1
     done
@@ -136,23 +138,25 @@ wine_reg() { "${VX_WINE[@]}" reg add "$@" /f >/dev/null 2>&1; }
 
 # Bump when the recipe below changes, so that cached prefixes are made again.
 VX_PREFIX_RECIPE=1
+# Fills the new prefix that WINEPREFIX names.
+fill_template_prefix() {
+    "${VX_WINE[@]}" wineboot -i >/dev/null 2>&1
+    "${VX_WINE[@]}" winecfg -v winxp >/dev/null 2>&1
+    cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+        "$WINEPREFIX/drive_c/windows/Fonts/"
+    wine_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v Tahoma /t REG_MULTI_SZ /d 'DejaVuSans.ttf,DejaVu Sans'
+    wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /d shell
+    wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x900
+    "$VX_WINESERVER" -w
+}
+
 make_template_prefix() {
     local template=$VX_CACHE/prefix-template
     [ "$(cat "$template/.volarix-recipe" 2>/dev/null)" = "$VX_PREFIX_RECIPE" ] && return 0
     say "creating a Wine prefix for Volarix (once; it is kept in $VX_CACHE)"
     rm -rf "$template"
-    (
-        export WINEPREFIX=$template
-        "${VX_WINE[@]}" wineboot -i >/dev/null 2>&1
-        "${VX_WINE[@]}" winecfg -v winxp >/dev/null 2>&1
-        cp /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
-            "$template/drive_c/windows/Fonts/"
-        wine_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-            /v Tahoma /t REG_MULTI_SZ /d 'DejaVuSans.ttf,DejaVu Sans'
-        wine_reg 'HKCU\Software\Wine\Explorer' /v Desktop /d shell
-        wine_reg 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1280x900
-        "$VX_WINESERVER" -w
-    ) || fail "creating the Wine prefix failed"
+    WINEPREFIX=$template fill_template_prefix || fail "creating the Wine prefix failed"
     [ -f "$template/system.reg" ] || fail "wineboot made no prefix in $template"
     echo "$VX_PREFIX_RECIPE" >"$template/.volarix-recipe"
 }
@@ -199,10 +203,10 @@ vx_setup() {
 # its own folder, socket and cookie, reads no user configuration and never autospawns; the Wine
 # processes started after this reach it, and only it, through PULSE_SERVER. Ended by vx_cleanup.
 VX_PULSE_SINK=Volarix-Test
-VX_STARTED_PULSEAUDIO= VX_PULSE_DIR=
+VX_STARTED_PULSEAUDIO='' VX_PULSE_DIR=''
 vx_start_pulseaudio() {
     VX_PULSE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/volarix-pulse.XXXXXX")
-    local dir=$VX_PULSE_DIR i
+    local dir=$VX_PULSE_DIR
     head -c 256 /dev/urandom >"$dir/cookie"
     echo 'autospawn = no' >"$dir/client.conf"
     printf '%s\n' "load-module module-native-protocol-unix socket=$dir/native auth-cookie=$dir/cookie" \
@@ -216,7 +220,7 @@ vx_start_pulseaudio() {
         -F "$dir/server.pa" --use-pid-file=no --disable-shm=yes --realtime=no --high-priority=no \
         --log-target=file:"$dir/server.log" </dev/null >/dev/null 2>&1 &
     VX_STARTED_PULSEAUDIO=$!
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         pactl info >/dev/null 2>&1 && return 0
         kill -0 "$VX_STARTED_PULSEAUDIO" 2>/dev/null || break
         sleep 0.1
