@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "app/shared/Ticks.h"
 #include "library/Lock.h"
-#include "server/Ticks.h"
 #include "server/VXServer.h"
 #include "server/VXServerDlg.h"
 

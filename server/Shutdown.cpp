@@ -3,8 +3,8 @@
 #include "server/VXServerDlg.h"
 
 #include "app/shared/NamedObjects.h"
+#include "app/shared/Ticks.h"
 #include "server/ServerMessages.h"
-#include "server/Ticks.h"
 #include "server/VXServer.h"
 
 using namespace ServerMessages;

@@ -12,10 +12,10 @@
 
 #include "app/shared/ErrorBox.h"
 #include "app/shared/Settings.h"
+#include "app/shared/Ticks.h"
 #include "resources/vxserver/TrayIds.h"
 #include "resources/vxserver/VXServerIds.h"
 #include "server/ServerMessages.h"
-#include "server/Ticks.h"
 #include "server/VXServer.h"
 #include "server/VXServerDlg.h"
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/shared/Ticks.h"
+
 namespace MainWindowTimers {
 
 // Timer ids on the main window. Each arrives as WM_TIMER with its own id.
@@ -85,11 +87,6 @@ constexpr Progress CountdownProgress(DWORD tick, DWORD delayMs) noexcept {
 // The idleness after `idleMs` without input.
 constexpr Progress IdleProgress(DWORD idleMs) noexcept {
     return ProgressOf(idleMs, kIdleLimitMs);
-}
-
-// The time from `earlier` to `later`, two tick counts, also when the count wrapped between them.
-constexpr DWORD TicksBetween(DWORD earlier, DWORD later) noexcept {
-    return later - earlier;
 }
 
 } // namespace MainWindowTimers

@@ -2,8 +2,8 @@
 #include <doctest/doctest.h>
 
 #include "app/shared/RegistryKey.h"
+#include "app/shared/Ticks.h"
 #include "server/HotKeySettings.h"
-#include "server/Ticks.h"
 
 namespace {
 
