@@ -198,7 +198,9 @@ private:
     void RoundOn64Rows(bool counted, bool oursFirst);
     void RoundOn256Rows(bool counted);
     double StartDialogFloor(const Layout& layout);
-    double WheelStep(const RECT& area, HWND window, POINT at, DWORD control, int notches);
+    // Also notes when the card took the new value.
+    double WheelStep(const RECT& area, HWND window, POINT at, DWORD control, int notches,
+                     std::vector<double>& writes);
     double ChangeFromOutside(const RECT& area, HWND window, DWORD control, DWORD value);
     double FloorWheelSteps(const RECT& bar, DWORD control, bool counted);
     void IdleWindow(bool counted);
@@ -209,7 +211,8 @@ private:
     SimCardControl card_;
     ScreenReader screen_;
     Layout layout8_, layout64_;
-    Figures start8_, start64_, start256_, wheel_, outside_, idle_;
+    Figures start8_, start64_, start256_, wheel_, wheelWrites_, outside_, idle_;
+    std::vector<double> ignored_;
     std::vector<double> heap_, serverWakes_, serverProcessor_;
     std::vector<std::vector<HostThread>> serverThreads_;
 };
@@ -236,16 +239,23 @@ double Bench::StartDialogFloor(const Layout& layout) {
 }
 
 // From the wheel's notch to the moment the card holds a new value and the row shows it.
-double Bench::WheelStep(const RECT& area, HWND window, POINT at, DWORD control, int notches) {
+double Bench::WheelStep(const RECT& area, HWND window, POINT at, DWORD control, int notches,
+                        std::vector<double>& writes) {
     MoveMouseTo(at);
     const Picture before = SettledPicture(area, window);
     const std::vector<DWORD> old = card_.Values(0, control);
     SettleWatch watch = WatchArea(area, window);
-    watch.ready = [&] { return card_.Values(0, control) != old; };
+    std::optional<double> written;
+    watch.ready = [&] {
+        if (!written && card_.Values(0, control) != old) written = NowMs();
+        return written.has_value();
+    };
     watch.changedFrom = &before;
     const double start = NowMs();
     TurnWheel(notches);
-    return Required(TimeToSettledPicture(screen_, watch, start), "a turned row");
+    const double shown = Required(TimeToSettledPicture(screen_, watch, start), "a turned row");
+    writes.push_back(*written - start);
+    return shown;
 }
 
 // From setting the card's value to the moment the row shows it.
@@ -273,7 +283,8 @@ void Bench::RoundOn8Rows(bool counted, bool oursFirst) {
     const MeasuredRow row = FirstRow(ours.window);
     const RECT bar = ScreenRectOf(row.bar);
     for (const int notches : {-1, 1}) {
-        const double ms = WheelStep(row.row, ours.window, CentreOf(bar), control, notches);
+        const double ms = WheelStep(row.row, ours.window, CentreOf(bar), control, notches,
+                                    counted ? wheelWrites_.ours : ignored_);
         if (counted) wheel_.ours.push_back(ms);
     }
     for (const DWORD value : {kLowValue, kHighValue}) {
@@ -297,7 +308,8 @@ double Bench::FloorWheelSteps(const RECT& bar, DWORD control, bool counted) {
     const RECT area = ScreenRectOf(floor.window);
     double last = 0;
     for (const int notches : {-1, 1}) {
-        last = WheelStep(area, floor.window, CentreOf(area), control, notches);
+        last = WheelStep(area, floor.window, CentreOf(area), control, notches,
+                         counted ? wheelWrites_.floor : ignored_);
         if (counted) wheel_.floor.push_back(last);
     }
     floor.program->Close(floor.window);
@@ -391,7 +403,17 @@ void Bench::Run() {
 
 // ---- the table
 
+// Every sample of a row, on the error stream beside the table, to judge the spread.
+void PrintSamples(const char* what, const Figures& figures) {
+    std::fprintf(stderr, "%s:\n  ours ", what);
+    for (const double value : figures.ours) std::fprintf(stderr, " %.1f", value);
+    std::fprintf(stderr, "\n  floor");
+    for (const double value : figures.floor) std::fprintf(stderr, " %.1f", value);
+    std::fprintf(stderr, "\n");
+}
+
 void PrintRatioRow(const char* what, const Figures& figures, const char* unit, double reach) {
+    PrintSamples(what, figures);
     const double ours = Median(figures.ours);
     const double floor = Median(figures.floor);
     const double ratio = floor > 0 ? ours / floor : 0;
@@ -432,6 +454,8 @@ void Bench::Print() const {
                 heapKb > 0 && heapKb <= kHeapLimitKb ? "ok" : "MISS");
     PrintExecutableRow(L"Volarix.exe");
     PrintExecutableRow(L"VXServer.exe");
+    std::printf("\nThe card took the wheel's value after %.1f ms (ours) and %.1f ms (floor).\n",
+                Median(wheelWrites_.ours), Median(wheelWrites_.floor));
     std::printf("\nIdle server, each host thread over each quiet interval (wakes, processor ms):\n");
     for (const std::vector<HostThread>& interval : serverThreads_) {
         for (const HostThread& thread : interval)

@@ -14,7 +14,7 @@
 #include <vector>
 
 // The function of the control interface of that name, with its declared type.
-#define SIMCARD_CALL(name) Get<decltype(&name)>(#name)
+#define SIMCARD_CALL(name) Get<decltype(&(name))>(#name)
 
 class SimCardControl {
 public:
