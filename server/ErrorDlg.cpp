@@ -5,6 +5,7 @@
 #include "app/shared/Help.h"
 #include "resources/vxserver/ErrorDialogIds.h"
 #include "resources/vxserver/VXServerIds.h"
+#include "server/Icons.h"
 #include "server/ModelessDialog.h"
 
 namespace {
@@ -14,8 +15,7 @@ constexpr DWORD kHelpId = HelpIds::ForWindow(IDD_VXSERVER_DIALOG);
 
 CErrorMessageDlg::CErrorMessageDlg(MStringEx<wchar_t> productName)
     : CDialog(IDD_ERROR_MESSAGE), productName_(std::move(productName)),
-      icon_(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VXSERVER),
-                                          IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {}
+      icon_(ServerIcons::LoadDefaultSize(IDI_VXSERVER)) {}
 
 CErrorMessageDlg::~CErrorMessageDlg() = default;
 
@@ -38,8 +38,7 @@ bool CErrorMessageDlg::Open() {
 BOOL CErrorMessageDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowTextW(*this, MStringEx<wchar_t>::FormatResource(IDS_ERROR_CAPTION, productName_).Text());
-    SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
-    SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.Get()));
+    ServerIcons::SetWindowIcon(*this, icon_.Get());
     SetWindowContextHelpId(GetDlgItem(IDC_ERROR_TEXT), kHelpId);
     SetWindowContextHelpId(GetDlgItem(IDC_ERROR_OK), kHelpId);
     SetFocus(GetDlgItem(IDC_ERROR_OK));

@@ -7,6 +7,7 @@
 #include "app/shared/Process.h"
 #include "resources/vxserver/TrayIds.h"
 #include "resources/vxserver/VXServerIds.h"
+#include "server/Icons.h"
 #include "server/ServerMessages.h"
 #include "server/VXServer.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 // The press of a hot key earlier than this after the start would look like a repeat.
 constexpr DWORD kHotKeyLaunchLongAgoMs = 2000;
-
-HICON LoadSmallIcon(UINT id) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-}
 
 } // namespace
 
@@ -34,12 +30,12 @@ CVXServerDlg::CVXServerDlg(CWnd* parent)
       aliveGate_(std::make_shared<ReleaseCheck::DialogAliveGate>()),
       deviceCountAtStart_(Mixer::DeviceCount()),
       messageBoxSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)),
-      speakerIcon_(LoadSmallIcon(IDI_SPEAKER)), hotKeyDialog_(*this, hotKey_),
+      speakerIcon_(ServerIcons::LoadSmall(IDI_SPEAKER)), hotKeyDialog_(*this, hotKey_),
       releaseDialog_(app_.ProductName()), errorDialog_(app_.ProductName()),
       hotKeyLaunchSemaphore_(CreateSemaphoreW(nullptr, 1, 1, nullptr)) {
     hotKey_.lastLaunch = GetTickCount() - kHotKeyLaunchLongAgoMs;
-    tray_.someMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_SOME_MUTED));
-    tray_.allMuted = MIcon(LoadSmallIcon(IDI_SPEAKER_ALL_MUTED));
+    tray_.someMuted = MIcon(ServerIcons::LoadSmall(IDI_SPEAKER_SOME_MUTED));
+    tray_.allMuted = MIcon(ServerIcons::LoadSmall(IDI_SPEAKER_ALL_MUTED));
     TrayIcon::DetectShell(tray_);
 }
 
@@ -81,8 +77,7 @@ const MessageMap& CVXServerDlg::GetMessageMap() const {
 
 BOOL CVXServerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
-    SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(speakerIcon_.Get()));
+    ServerIcons::SetWindowIcon(*this, speakerIcon_.Get());
     SetHelpFileNameFormat(IDS_HELP_FILE_FORMAT);
     OpenMixers();
     UpdateTrayIcon();

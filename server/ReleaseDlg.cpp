@@ -15,6 +15,7 @@
 #include "library/Atom.h"
 #include "resources/vxserver/ReleaseDialogIds.h"
 #include "resources/vxserver/VXServerIds.h"
+#include "server/Icons.h"
 #include "server/ModelessDialog.h"
 
 namespace {
@@ -63,11 +64,6 @@ HBITMAP DecodePicture() {
     return bitmap;
 }
 
-HICON LoadSmallIcon(UINT id) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-}
-
 // A release description may write line breaks as the two characters "\r" and "\n"; its real ones
 // arrive as line feeds alone, since XML keeps no carriage returns.
 Text WithEscapedBreaks(Text changes) {
@@ -102,8 +98,8 @@ void ShowFromStart(HWND edit) {
 } // namespace
 
 CCheckForNewReleaseDlg::CCheckForNewReleaseDlg(MStringEx<wchar_t> productName)
-    : CDialog(IDD_NEW_RELEASE), productName_(std::move(productName)), icon_(LoadSmallIcon(IDI_SPEAKER)),
-      picture_(DecodePicture()) {}
+    : CDialog(IDD_NEW_RELEASE), productName_(std::move(productName)),
+      icon_(ServerIcons::LoadSmall(IDI_SPEAKER)), picture_(DecodePicture()) {}
 
 CCheckForNewReleaseDlg::~CCheckForNewReleaseDlg() = default;
 
@@ -127,8 +123,7 @@ bool CCheckForNewReleaseDlg::Open() {
 
 BOOL CCheckForNewReleaseDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
-    SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.Get()));
+    ServerIcons::SetWindowIcon(*this, icon_.Get());
     SetHelpIds();
     ShowPicture();
     EmphasiseTitle();
