@@ -13,9 +13,9 @@ using Text = MStringEx<wchar_t>;
 } // namespace
 
 // The template is visible, so the dialog is shown right after its initialisation.
-void CVXServerDlg::OnShowWindow(BOOL, UINT) {
+void CVXServerDlg::OnShowWindow(BOOL show, UINT) {
     Default();
-    if (autoStartCheckPosted_) return;
+    if (!show || autoStartCheckPosted_) return;
     autoStartCheckPosted_ = true;
     PostMessageW(*this, UM_CHECK_AUTOSTART, 0, 0);
 }
