@@ -48,7 +48,6 @@ constexpr PopupPlacement kListEntryPlacement{3, 0, 0};
 constexpr PopupPlacement kBellCaptionPlacement{0, 0, 1};
 
 constexpr DWORD kIdentifyCommand = 0;
-constexpr UINT kViewHeightCommand = 347;
 
 // The width a combo box gives the text of its selected entry.
 int ItemTextWidth(HWND combo) {
@@ -214,11 +213,7 @@ void CVolarixDlg::TrackGlyphButton(HWND window) {
                  : window == controls.nameMap ? &pointerLook.overNameMap
                                               : nullptr;
     if (!over || *over) return;
-    TRACKMOUSEEVENT leave{};
-    leave.cbSize = sizeof leave;
-    leave.dwFlags = TME_LEAVE;
-    leave.hwndTrack = window;
-    TrackMouseEvent(&leave);
+    TrackMouseLeave(window);
     *over = true;
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -283,7 +278,7 @@ LRESULT CVolarixDlg::OnBeepRequest(WPARAM beepType, LPARAM) {
 
 void CVolarixDlg::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
     Default();
-    if (item != kViewHeightCommand || flags == 0xFFFF || !menu || !viewHeight.menu) return;
+    if (item != ID_VIEW_HEIGHT || flags == 0xFFFF || !menu || !viewHeight.menu) return;
     const int count = GetMenuItemCount(viewHeight.menu);
     for (int position = 0; position < count; ++position) {
         if (GetMenuState(viewHeight.menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) {
@@ -313,8 +308,9 @@ void CVolarixDlg::OnTitleBarClicked() {
     captionStyleSwitching = false;
     AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(*this, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(*this, GWL_EXSTYLE)));
+    // The right edge is exclusive: the top-right pixel is one left of it.
     const bool cornersOnMonitors = MonitorFromPoint({rect.left, rect.top}, MONITOR_DEFAULTTONULL) &&
-                                   MonitorFromPoint({rect.right, rect.top}, MONITOR_DEFAULTTONULL);
+                                   MonitorFromPoint({rect.right - 1, rect.top}, MONITOR_DEFAULTTONULL);
     if (!cornersOnMonitors) rect = ShiftOntoNearestWorkArea(rect);
     MoveWindow(*this, rect.left, rect.top, Width(rect), Height(rect), TRUE);
 

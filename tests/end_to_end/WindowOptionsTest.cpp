@@ -172,9 +172,8 @@ TEST_CASE("Title bar, Taskbar and On top change the window's style and are "
     }
 }
 
-TEST_CASE("without a title bar the drawn caption shows, and a caption that "
-          "would leave the screen is pushed "
-          "onto it") {
+TEST_CASE("without a title bar the drawn caption shows, a caption that would leave the screen is pushed "
+          "onto it, and a window flush with the screen's right edge stays where it is") {
     const StoredSettings settings;
     settings.SetDword(L"VX", kWithoutNotes & ~kTitleBar);
     MainProgramRun run;
@@ -192,6 +191,21 @@ TEST_CASE("without a title bar the drawn caption shows, and a caption that "
     CHECK(rect.top == 0);
     CHECK(rect.left == 200);
     CHECK(ClientOrigin(window).y > GetSystemMetrics(SM_CYCAPTION));
+
+    // Its last column on the screen, its bottom below it: both top corners lie on the screen.
+    const SIZE size = SizeOf(rect);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SetWindowPos(window, nullptr, screenWidth - size.cx, screenHeight - size.cy / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    REQUIRE(WaitUntil([&] { return WindowRectOf(window).right == screenWidth; }));
+    const POINT origin = ClientOrigin(window);
+    ClickButton(window, kTitleBarBox);
+    REQUIRE(WaitUntil([&] { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0; }));
+    CHECK(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    const POINT now = ClientOrigin(window);
+    CHECK(now.x == origin.x);
+    CHECK(now.y == origin.y);
 }
 
 TEST_CASE("over a device name the list cuts off, the whole name shows beside it until the list drops down") {
