@@ -212,7 +212,7 @@ void State::NotifyOpeners(const Device& device, UINT message, DWORD id) {
     for (const OpenHandle& handle : handles)
         if (handle.value && handle.deviceUid == device.uid && handle.window)
             PostMessageW(reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle.window)), message, handle.value,
-                         id);
+                         static_cast<LPARAM>(id));
 }
 
 MMRESULT State::InjectedFailure(const SimCardCall& call) {
