@@ -108,17 +108,6 @@ bool IsEnabled(Enabled when, HWND edit) {
     return true;
 }
 
-// Where a menu asked for from the keyboard opens: in the middle of the box, three quarters down.
-POINT KeyboardMenuPoint(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return {rect.left + (rect.right - rect.left) / 2, rect.top + 3 * (rect.bottom - rect.top) / 4};
-}
-
-bool IsKeyboardPoint(POINT at) {
-    return at.x == -1 && at.y == -1;
-}
-
 } // namespace
 
 BOOL CAdjustMixer::PreTranslateMessage(MSG* message) {
@@ -414,7 +403,7 @@ void CAdjustMixer::ShowValueMenu(POINT at) {
     const HWND edit = Control(IDC_ROW_VALUE);
     if (IsIconic(host.MainWindow())) return;
     if (GetFocus() != edit) SetFocus(edit);
-    if (IsKeyboardPoint(at)) at = KeyboardMenuPoint(edit);
+    if (IsKeyboardMenuPoint(at)) at = KeyboardMenuPoint(edit);
 
     const HMENU menu = CreatePopupMenu();
     if (!menu) return;

@@ -88,6 +88,18 @@ protected:
     ~MixerHost() = default;
 };
 
+// A menu asked for from the keyboard comes with this point and opens over the window it is for:
+// in its middle, three quarters down.
+inline constexpr POINT kKeyboardMenuRequest{-1, -1};
+[[nodiscard]] inline bool IsKeyboardMenuPoint(POINT at) noexcept {
+    return at.x == kKeyboardMenuRequest.x && at.y == kKeyboardMenuRequest.y;
+}
+[[nodiscard]] inline POINT KeyboardMenuPoint(HWND window) noexcept {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) * 3 / 4};
+}
+
 // The hold, the stopped countdown and the popup-menu semaphore around one tracked menu. A menu
 // asked for while another is open is refused:
 //     const PopupMenuScope scope(host);

@@ -54,20 +54,33 @@ constexpr std::array kArrangeCommands{
     ArrangeCommand{ID_ARRANGE_BY_DRIVER_ORDER, SortByDriverOrder},
 };
 
-// Help topics of the system menu's own items.
+// The system menu's own items share the topics of the window's commands that do the same; its
+// Maximize is Flip-Flop.
 struct SystemCommandTopic {
     UINT command;
     DWORD topic;
 };
 constexpr std::array kSystemCommandTopics{
-    SystemCommandTopic{SC_SIZE, 0x10134},     SystemCommandTopic{SC_MOVE, 0x10133},
-    SystemCommandTopic{SC_MINIMIZE, 0x10131}, SystemCommandTopic{SC_MAXIMIZE, 0x10132},
-    SystemCommandTopic{SC_CLOSE, 0x10136},
+    SystemCommandTopic{SC_SIZE, HelpIds::ForCommand(ID_SIZE_WINDOW)},
+    SystemCommandTopic{SC_MOVE, HelpIds::ForCommand(ID_MOVE_WINDOW)},
+    SystemCommandTopic{SC_MINIMIZE, HelpIds::ForCommand(ID_MINIMIZE)},
+    SystemCommandTopic{SC_MAXIMIZE, HelpIds::ForCommand(ID_FLIP_FLOP)},
+    SystemCommandTopic{SC_CLOSE, HelpIds::ForCommand(ID_EXIT)},
 };
 
 // The menu item for which an entries window asks help, as a menu of the main window names it.
 constexpr int kEntriesMenuItem = 345;
 constexpr DWORD kEntriesMenuContext = 413;
+// The request is marked as the program's own rather than the system's, and comes from no point on
+// the screen.
+constexpr UINT kRequestedHelpSize = 0xFFFFFFFF;
+constexpr LONG kNoMousePosition = static_cast<LONG>(0x80000000);
+
+// MessageBeep's simple beep of the speaker, rather than a sound of the sound scheme.
+constexpr UINT kSimpleBeep = 0xFFFFFFFF;
+
+// The Minimal 1 margin is three bits of "VX": 0 to 7 points per side.
+constexpr unsigned kMarginMask = 7;
 
 // The window's own commands, each with a topic of its own.
 constexpr UINT kFirstCommandWithTopic = 300;
@@ -225,7 +238,7 @@ void CVolarixDlg::OnMarginCommand(UINT id) {
 
 // The Minimal 1 views lay themselves out again with the new margin.
 void CVolarixDlg::SetMinimalMargin(unsigned margin) {
-    margin &= 7;
+    margin &= kMarginMask;
     view.minimalMargin = static_cast<int>(margin);
     settings.Update([margin](Settings& s) { s.SetMinimalMargin(margin); },
                     SettingsAccess::WhenAbsent::Default);
@@ -260,7 +273,7 @@ void CVolarixDlg::OnExitCommand() {
 }
 
 void CVolarixDlg::OnBeep() {
-    MessageBeep(0xFFFFFFFF);
+    MessageBeep(kSimpleBeep);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,11 +377,11 @@ BOOL CVolarixDlg::OnHelpInfo(HELPINFO& help) {
 // An entries window asks help on an item of its own menus, which the main window's help covers.
 LRESULT CVolarixDlg::OnHelpRequest(WPARAM, LPARAM) {
     HELPINFO help{};
-    help.cbSize = 0xFFFFFFFF;
+    help.cbSize = kRequestedHelpSize;
     help.iContextType = HELPINFO_MENUITEM;
     help.iCtrlId = kEntriesMenuItem;
     help.dwContextId = kEntriesMenuContext;
-    help.MousePos = {static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000)};
+    help.MousePos = {kNoMousePosition, kNoMousePosition};
     OnHelpInfo(help);
     return 1;
 }

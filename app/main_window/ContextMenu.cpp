@@ -55,13 +55,6 @@ constexpr DWORD kNoHelpId = 0;
 // A check box's caption is read up to this many characters.
 constexpr int kCaptionLength = 200;
 
-// Where a menu asked for from the keyboard opens: in the middle of the window, three quarters down.
-POINT KeyboardMenuPoint(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return {rect.left + (rect.right - rect.left) / 2, rect.top + (rect.bottom - rect.top) * 3 / 4};
-}
-
 Text CaptionOf(HWND control) {
     wchar_t caption[kCaptionLength + 1] = {};
     GetWindowTextW(control, caption, kCaptionLength + 1);
@@ -166,7 +159,8 @@ void CVolarixDlg::OnContextMenu(HWND window, POINT at) {
 
 // A fader row's value box asks for the menu from its own menu's "Main Menu" item.
 LRESULT CVolarixDlg::OnShowContextMenuRequest(WPARAM, LPARAM window) {
-    if (devicesAtStart != 0) ShowContextMenu(reinterpret_cast<HWND>(window), {-1, -1}, nullptr, nullptr);
+    if (devicesAtStart != 0)
+        ShowContextMenu(reinterpret_cast<HWND>(window), kKeyboardMenuRequest, nullptr, nullptr);
     return 1;
 }
 
@@ -175,7 +169,7 @@ void CVolarixDlg::ShowContextMenu(HWND requester, POINT at, HWND hoverControl, b
     RECT client{};
     GetClientRect(*this, &client);
     MapWindowPoints(*this, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    if (at.x == -1 && at.y == -1) {
+    if (IsKeyboardMenuPoint(at)) {
         const HWND focus = GetFocus();
         at = KeyboardMenuPoint(focus ? focus : requester);
     }

@@ -14,7 +14,6 @@
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
-#include "app/shared/Help.h"
 #include "app/shared/Monitors.h"
 #include "app/shared/RegistryKey.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
@@ -369,7 +368,7 @@ void CVolarixDlg::OnSysCommand(UINT command, LPARAM) {
         OnAbout();
         return;
     case ID_SYSTEM_HELP:
-        ShowHelpTopic(static_cast<int>(HelpIds::ForWindow(IDD_VOLARIX_DIALOG)));
+        OnHelpTopic();
         return;
     case SC_MINIMIZE:
         shows.savedFocus = GetFocus();
