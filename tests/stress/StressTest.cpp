@@ -1,9 +1,9 @@
 // The shipped main program under a long run of random use, on simulated cards as odd as drivers
 // come, with garbage in every registry value it reads, driver calls failing at random and devices,
 // lines and controls coming and going. Nothing may crash or hang, the card must never be given a
-// value outside a control's bounds, a state of the window that recurs holds as many mixer
-// handles as before, and a burst of use repeated leaves the program's GDI objects and mixer
-// handles at the level the first left them.
+// value outside a control's bounds, a state of the window that recurs holds no more mixer
+// handles than before, and a burst of use repeated leaves the program's GDI objects and mixer
+// handles at the level an earlier one left them.
 //
 // The run is a series of rounds; each loads a new card, fills the registry with garbage, starts
 // the program and gives it a burst of input, commands and changes from outside. Its server is
@@ -43,6 +43,7 @@ namespace {
 constexpr unsigned kMaxStepsPerRound = 60;
 constexpr unsigned kStepsBetweenLevels = 12;
 constexpr unsigned kRepeatedSteps = 12;
+constexpr unsigned kRepetitions = 3;
 constexpr unsigned kMaxDevices = 8;
 constexpr DWORD kMeasureMs = 10000;
 
@@ -313,15 +314,17 @@ private:
         CheckHealth(L"after the warm-up");
     }
 
-    // The same burst of use twice over. Whatever the first made for good (a popup's font, a
-    // menu's pictures), the second finds made: once the window is where the first left it, it
-    // holds what it held then. The burst changes values and names but not the card's lines.
+    // The same burst of use three times over. Whatever the first made for good (a popup's font,
+    // a menu's pictures), the later ones find made, and a burst may leave an option switched that
+    // the next switches back; but what a burst leaks, every one leaks again. So the last must
+    // leave the program as one of the others did, in the same state of the window. The burst
+    // changes values and names but not the card's lines.
     unsigned Repeat(DWORD until) {
         const std::uint32_t seed = random_->Bits();
         Random* const own = random_;
-        std::optional<Level> first;
+        std::vector<Level> levels;
         unsigned steps = 0;
-        for (int pass = 0; pass < 2 && GetTickCount() < until && !Ended(); ++pass) {
+        for (unsigned pass = 0; pass < kRepetitions && GetTickCount() < until && !Ended(); ++pass) {
             Random burst(seed);
             random_ = &burst;
             for (unsigned i = 0; i < kRepeatedSteps && !Ended(); ++i, ++steps) {
@@ -331,20 +334,30 @@ private:
             random_ = own;
             if (Ended()) break;
             const std::optional<Level> level = Measure();
-            if (pass == 0) {
-                first = level;
-            } else if (first && level && first->state == level->state) {
-                CHECK_MESSAGE(*first == *level, "the same burst of use twice over left "
-                                                    << Narrow(Describe(*first)) << ", then "
-                                                    << Narrow(Describe(*level)) << "; the burst's seed "
-                                                    << seed << ", the state: " << Narrow(level->state));
-                Say(L"  a burst repeated: " + Describe(*level) + L" both times");
-            } else if (first && level) {
-                Say(L"  a burst repeated, the window not left alike: " + first->state + L" -> " +
-                    level->state);
-            }
+            if (!level) break;
+            levels.push_back(*level);
         }
+        if (levels.size() == kRepetitions) CompareRepetitions(levels, seed);
         return steps;
+    }
+
+    void CompareRepetitions(const std::vector<Level>& levels, std::uint32_t seed) {
+        const Level& last = levels.back();
+        bool alike = false, matched = false;
+        for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+            alike = alike || levels[i].state == last.state;
+            matched = matched || levels[i] == last;
+        }
+        if (!alike) {
+            Say(L"  a burst repeated, the window not left alike: " + levels.front().state + L" -> " +
+                last.state);
+            return;
+        }
+        std::wstring all;
+        for (const Level& level : levels) all += L"\n    " + Describe(level) + L" in " + level.state;
+        CHECK_MESSAGE(matched, "the same burst of use (seed "
+                                   << seed << ") left the program as it had not before:" << Narrow(all));
+        if (matched) Say(L"  a burst repeated: " + Describe(last) + L" as before");
     }
 
     // ---- the steps
@@ -622,7 +635,7 @@ private:
         CheckHealth(L"at the end of the round");
     }
 
-    // Each state of the window that recurs at rest holds as many mixer handles as the first time.
+    // Each state of the window that recurs at rest holds no more mixer handles than the first time.
     // Its GDI objects may have grown by what the first use of a feature makes for good; the
     // repeated burst is where they must return to their level.
     void CheckLevel() {
@@ -631,10 +644,14 @@ private:
         if (!now) return;
         for (const Level& earlier : levels_) {
             if (earlier.state != now->state) continue;
-            CHECK_MESSAGE(earlier.mixerHandles == now->mixerHandles,
+            // Fewer is a line whose handle a failing driver refused at a rebuild; more is a leak.
+            CHECK_MESSAGE(now->mixerHandles <= earlier.mixerHandles,
                           "at rest in the same state, " << Narrow(Describe(earlier)) << " became "
                                                         << Narrow(Describe(*now))
                                                         << "; the state: " << Narrow(now->state));
+            if (now->mixerHandles < earlier.mixerHandles)
+                Say(L"  mixer handles went from " + std::to_wstring(earlier.mixerHandles) + L" to " +
+                    std::to_wstring(now->mixerHandles) + L" at rest in the same state");
             return;
         }
         levels_.push_back(*now);
@@ -664,7 +681,12 @@ private:
         }
         std::optional<Level> last;
         for (int attempt = 0; attempt < 10 && !Ended(); ++attempt) {
-            REQUIRE(Answers(main_));
+            // Auto-exit may end the program while it is measured.
+            if (!Answers(main_)) {
+                REQUIRE_MESSAGE((!IsWindow(main_) || Ended()),
+                                "the window did not answer within " << kAnswerMs << " ms");
+                return std::nullopt;
+            }
             Level level{{}, card_.OpenHandles(process_), VisibleState(main_)};
             card_.RequestGdiObjects(process_);
             const DWORD control = card_.Control(0, model_.devices[0].lines[0].key.c_str(), L"volume");
