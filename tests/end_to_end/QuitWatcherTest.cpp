@@ -1,13 +1,13 @@
 // How the shipped main program ends when others ask it to: the server's Exit
-// All and the uninstaller's request, also while one of its notes is open, and
-// what it leaves stored.
+// All, the uninstaller's request and the end of the session, also while one of
+// its notes or dialogs is open, and what it leaves stored.
 #include <doctest/doctest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "library/Handle.h"
-#include "tests/app/WideText.h"
+#include "tests/support/WideText.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
@@ -17,6 +17,8 @@ namespace {
 constexpr DWORD kWithoutNotes = 0x18000000;
 constexpr int kTitleBarBox = 1010;
 constexpr int kNoteOkButton = 1054;
+constexpr WPARAM kAboutCommand = 32;
+constexpr int kAboutOkButton = 1082;
 
 std::wstring UserName() {
     wchar_t name[256] = {};
@@ -99,4 +101,25 @@ TEST_CASE("a window closed by its user ends its watcher with it: the program "
     // At its end the program gives a worker that still runs 20 seconds.
     CHECK(run.WaitForEnd(10000));
     CHECK(ReadLastWindow() == 0u);
+}
+
+TEST_CASE("the end of the session ends the window, open dialogs and all; a session that goes on "
+          "ends nothing") {
+    const StoredSettings settings;
+    settings.SetDword(L"VX", kWithoutNotes);
+    MainProgramRun run;
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    DWORD_PTR result = 0;
+    REQUIRE(SendMessageTimeoutW(window, WM_ENDSESSION, FALSE, 0, SMTO_ABORTIFHUNG, 10000, &result));
+    // The window still answers commands afterwards: its About box opens.
+    PostMessageW(window, WM_COMMAND, kAboutCommand, 0);
+    REQUIRE(WaitUntil([&] { return ShownWindowWith(process, kAboutOkButton) != nullptr; }));
+
+    REQUIRE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &result));
+    CHECK(run.WaitForEnd());
+    CHECK(ReadLastWindow() == Handle(window));
 }
