@@ -86,37 +86,47 @@ Text HtmlHelpErrorText(HWND caller) {
     return text;
 }
 
-} // namespace
+// The Shut Down entry and its submenu, whose one item shuts the server down. The menu takes the
+// submenu over.
+void AppendShutDown(MList<OwnerDrawMenuItem>& items, HMENU menu, MenuHolder& shutDown,
+                    const TrayMenuEntry& entry) {
+    items.Emplace()->Append(0, shutDown.get(), ID_TRAY_PROCEED, IDB_TRAY_PROCEED, OwnerDrawMenuItem::Normal,
+                            Text::LoadResourceString(IDS_TRAY_PROCEED).Text());
+    const HMENU submenu = shutDown.release();
+    items.Emplace()->Append(MF_POPUP, menu, reinterpret_cast<UINT_PTR>(submenu), entry.glyph,
+                            OwnerDrawMenuItem::Normal, Text::LoadResourceString(entry.text).Text());
+}
 
-void CVXServerDlg::ShowTrayMenu() {
-    MList<OwnerDrawMenuItem> items;
-    const MenuHolder menu(CreatePopupMenu());
+// The menu as it stands now, its items' records in `items` for as long as it exists; Exit All is
+// offered only while a main program runs. Null when the system has no menu to give.
+MenuHolder BuildTrayMenu(MList<OwnerDrawMenuItem>& items, bool mainProgramRuns) {
+    MenuHolder menu(CreatePopupMenu());
     MenuHolder shutDown(CreatePopupMenu());
-    if (!menu || !shutDown) return;
+    if (!menu || !shutDown) return {};
     SetMenuContextHelpId(menu.get(), ID_TRAY_SEPARATOR);
     SetMenuContextHelpId(shutDown.get(), kShutDownHelpId);
-    const bool mainProgramRuns = IsMainProgramRunning();
     for (const TrayMenuEntry& entry : kTrayMenu) {
         if (entry.command == 0) {
             items.Emplace()->Append(MF_SEPARATOR, menu.get(), ID_TRAY_SEPARATOR, entry.glyph,
                                     OwnerDrawMenuItem::Normal, nullptr);
-            continue;
+        } else if (entry.command == ID_TRAY_PROCEED) {
+            AppendShutDown(items, menu.get(), shutDown, entry);
+        } else {
+            const bool enabled = entry.command != ID_TRAY_EXIT_ALL || mainProgramRuns;
+            items.Emplace()->Append(enabled ? 0 : MF_GRAYED | MF_DISABLED, menu.get(), entry.command,
+                                    entry.glyph, OwnerDrawMenuItem::Normal,
+                                    Text::LoadResourceString(entry.text).Text(), nullptr, entry.weight);
         }
-        const Text text = Text::LoadResourceString(entry.text);
-        if (entry.command == ID_TRAY_PROCEED) {
-            items.Emplace()->Append(0, shutDown.get(), ID_TRAY_PROCEED, IDB_TRAY_PROCEED,
-                                    OwnerDrawMenuItem::Normal,
-                                    Text::LoadResourceString(IDS_TRAY_PROCEED).Text());
-            const HMENU submenu = shutDown.release(); // the menu destroys it from now on
-            items.Emplace()->Append(MF_POPUP, menu.get(), reinterpret_cast<UINT_PTR>(submenu), entry.glyph,
-                                    OwnerDrawMenuItem::Normal, text.Text());
-            continue;
-        }
-        const bool enabled = entry.command != ID_TRAY_EXIT_ALL || mainProgramRuns;
-        items.Emplace()->Append(enabled ? 0 : MF_GRAYED | MF_DISABLED, menu.get(), entry.command, entry.glyph,
-                                OwnerDrawMenuItem::Normal, text.Text(), nullptr, entry.weight);
     }
+    return menu;
+}
 
+} // namespace
+
+void CVXServerDlg::ShowTrayMenu() {
+    MList<OwnerDrawMenuItem> items;
+    const MenuHolder menu = BuildTrayMenu(items, IsMainProgramRunning());
+    if (!menu) return;
     POINT at{};
     GetCursorPos(&at);
     SetForegroundWindow(*this);
