@@ -72,13 +72,16 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-std::wstring SelectedItem(HWND combo) {
-    const LRESULT item = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+std::wstring ItemText(HWND combo, LRESULT item) {
     if (item < 0) return L"(none)";
     std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, item, 0)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(static_cast<size_t>(
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()))));
     return text;
+}
+
+std::wstring SelectedItem(HWND combo) {
+    return ItemText(combo, SendMessageW(combo, CB_GETCURSEL, 0, 0));
 }
 
 struct WindowCount {
@@ -199,7 +202,8 @@ TEST_CASE("the notes held back until the window shows come one after another, an
     CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & kNoteMinimalView) == 0; }));
 }
 
-TEST_CASE("a device renamed in the name map is listed and titled by its new name, also at the next start") {
+TEST_CASE("a device renamed in the name map is listed and titled by its new name, also at the next start; "
+          "one left unnamed is listed by its driver's name") {
     const StoredSettings settings;
     // Minimal 2, whose title names the device.
     settings.SetDword(L"VX", kWithoutNotes | (1u << 29));
@@ -226,6 +230,8 @@ TEST_CASE("a device renamed in the name map is listed and titled by its new name
         REQUIRE(WaitUntil([&] { return !IsWindow(map); }));
 
         CHECK(WaitUntil([&] { return SelectedItem(run.Control(kDeviceCombo)) == name; }));
+        // The device left without a name of the user's is listed by the driver's, marked as such.
+        CHECK(ItemText(run.Control(kDeviceCombo), 1) == L"OEM: USB Audio Headset");
         CHECK(TextOf(window) == L"Volarix  -  " + name);
         CHECK((ReadStoredDword(L"VX") & kUseUserNames) != 0);
         PostMessageW(window, WM_CLOSE, 0, 0);
