@@ -7,6 +7,7 @@
 #include "app/shared/Help.h"
 #include "resources/vxserver/HotKeyDialogIds.h"
 #include "resources/vxserver/VXServerIds.h"
+#include "server/Icons.h"
 #include "server/ModelessDialog.h"
 #include "server/VXServer.h"
 
@@ -145,9 +146,7 @@ void Check(HWND dialog, int id, bool checked) {
 
 SetHotKeysDlg::SetHotKeysDlg(const CWnd& owner, HotKey::State& hotKey)
     : CDialog(IDD_SET_HOT_KEYS), owner_(owner), hotKey_(hotKey), app_(TheServerApp()),
-      icon_(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VXSERVER),
-                                          IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))),
-      keyNames_(BuildKeyNames()) {}
+      icon_(ServerIcons::LoadDefaultSize(IDI_VXSERVER)), keyNames_(BuildKeyNames()) {}
 
 SetHotKeysDlg::~SetHotKeysDlg() = default;
 
@@ -176,8 +175,7 @@ void SetHotKeysDlg::Place() {
 
 BOOL SetHotKeysDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SendMessageW(*this, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
-    SendMessageW(*this, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.Get()));
+    ServerIcons::SetWindowIcon(*this, icon_.Get());
     SetWindowTextW(*this, Text::FormatResource(IDS_HOT_KEY_TITLE, app_.ProductName()).Text());
     SetUpControls();
     FillKeyList();
