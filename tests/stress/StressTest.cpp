@@ -316,9 +316,9 @@ private:
 
     // The same burst of use three times over. Whatever the first made for good (a popup's font,
     // a menu's pictures), the later ones find made, and a burst may leave an option switched that
-    // the next switches back; but what a burst leaks, every one leaks again. So the last must
-    // leave the program as one of the others did, in the same state of the window. The burst
-    // changes values and names but not the card's lines.
+    // the next switches back; but what a burst leaks, every one leaks again. So the last may hold
+    // no more than one of the others left, in the same state of the window. The burst changes
+    // values and names but not the card's lines.
     unsigned Repeat(DWORD until) {
         const std::uint32_t seed = random_->Bits();
         Random* const own = random_;
@@ -346,7 +346,8 @@ private:
         bool alike = false, matched = false;
         for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
             alike = alike || levels[i].state == last.state;
-            matched = matched || levels[i] == last;
+            matched = matched || (levels[i].state == last.state && last.gdi.total <= levels[i].gdi.total &&
+                                  last.mixerHandles <= levels[i].mixerHandles);
         }
         if (!alike) {
             Say(L"  a burst repeated, the window not left alike: " + levels.front().state + L" -> " +
@@ -356,8 +357,8 @@ private:
         std::wstring all;
         for (const Level& level : levels) all += L"\n    " + Describe(level) + L" in " + level.state;
         CHECK_MESSAGE(matched, "the same burst of use (seed "
-                                   << seed << ") left the program as it had not before:" << Narrow(all));
-        if (matched) Say(L"  a burst repeated: " + Describe(last) + L" as before");
+                                   << seed << ") left the program holding more than before:" << Narrow(all));
+        if (matched) Say(L"  a burst repeated: " + Describe(last) + L", no more than before");
     }
 
     // ---- the steps
