@@ -585,10 +585,9 @@ private:
         long long minimum = kind.minimum, maximum = kind.maximum;
         if (auto range = settings.Text(L"range")) {
             const std::size_t dots = range->find(L"..");
+            if (dots == std::wstring::npos) throw ParseError{L"a range is MIN..MAX"};
             const auto low = ParseNumber(std::wstring_view(*range).substr(0, dots));
-            const auto high = dots == std::wstring::npos
-                                  ? std::nullopt
-                                  : ParseNumber(std::wstring_view(*range).substr(dots + 2));
+            const auto high = ParseNumber(std::wstring_view(*range).substr(dots + 2));
             if (!low || !high || *low > *high) throw ParseError{L"a range is MIN..MAX"};
             if (IsSigned(kind.type) ? (*low < -2147483648LL || *high > 2147483647LL) : *low < 0)
                 throw ParseError{L"the range does not suit the control's type"};

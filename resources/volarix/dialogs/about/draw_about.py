@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the About box's picture, a 410 x 190 banner (the picture control's 273 x 117 dialog
-units at 96 DPI), as a 24-bit Windows bitmap:
+units at 96 DPI), as a Windows bitmap of 256 colours, run-length encoded (ImageMagick's convert
+reduces the drawing's colours; the gradients lose nothing visible, and the program stays small):
 
     draw_about.py OUTPUT.bmp
 
@@ -9,8 +10,11 @@ level bars below it. Every pixel is sampled 4 x 4 times, so edges are smooth. Th
 this script is its output; run it again after a change and look at the result."""
 
 import math
+import os
 import struct
+import subprocess
 import sys
+import tempfile
 
 WIDTH, HEIGHT = 410, 190
 SAMPLES = 4
@@ -204,5 +208,13 @@ def write_bmp(pixels, path):
         out.write(header + info + data)
 
 
+def write_small_bmp(pixels, path):
+    with tempfile.TemporaryDirectory() as folder:
+        full = os.path.join(folder, "full.bmp")
+        write_bmp(pixels, full)
+        subprocess.run(["convert", full, "-dither", "None", "-colors", "256", "-compress", "RLE",
+                        "BMP3:" + path], check=True)
+
+
 if __name__ == "__main__":
-    write_bmp(render(picture()), sys.argv[1])
+    write_small_bmp(render(picture()), sys.argv[1])

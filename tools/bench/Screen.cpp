@@ -1,4 +1,4 @@
-#include "bench/Screen.h"
+#include "tools/bench/Screen.h"
 
 #include <algorithm>
 

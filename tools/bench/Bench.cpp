@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/shared/NamedObjects.h"
-#include "bench/Cards.h"
-#include "bench/Programs.h"
-#include "bench/Screen.h"
+#include "tools/bench/Cards.h"
+#include "tools/bench/Programs.h"
+#include "tools/bench/Screen.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
 #include "tools/simcard/SimCardControl.h"
 

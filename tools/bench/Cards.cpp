@@ -1,4 +1,4 @@
-#include "bench/Cards.h"
+#include "tools/bench/Cards.h"
 
 #include <algorithm>
 

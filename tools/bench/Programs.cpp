@@ -1,4 +1,4 @@
-#include "bench/Programs.h"
+#include "tools/bench/Programs.h"
 
 #include <algorithm>
 #include <cstdlib>
