@@ -346,7 +346,7 @@ void CVolarixDlg::OnMoveCommand() {
     if (!PtInRect(&window, at)) {
         const int width = Width(window);
         const int height = Height(window);
-        const int below = std::min(height / 10, 10);
+        const int below = MoveGripDepth(height);
         MoveTo(*this, {at.x - width / 2, at.y - below, at.x - width / 2 + width, at.y - below + height});
     }
     ScreenToClient(*this, &at);

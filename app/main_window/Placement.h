@@ -98,6 +98,14 @@ constexpr int kCoordinateLimit = 0x7FFF;
     return returnHeight;
 }
 
+// How far below its top edge a window that Move brings under the pointer holds it: a tenth of the
+// window's height, at most 10 pixels.
+[[nodiscard]] constexpr int MoveGripDepth(int height) noexcept {
+    constexpr int kHeightShare = 10;
+    constexpr int kMaxDepth = 10;
+    return std::min(height / kHeightShare, kMaxDepth);
+}
+
 // Which edges a WM_SIZING drag moves.
 [[nodiscard]] constexpr bool MovesLeft(UINT edge) noexcept {
     return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
