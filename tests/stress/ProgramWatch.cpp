@@ -79,7 +79,7 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-std::vector<DWORD> ProcessIdsOf(const wchar_t* file) {
+std::vector<DWORD> RunningProcessesOf(const wchar_t* file) {
     std::vector<DWORD> found;
     const MHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
@@ -90,13 +90,13 @@ std::vector<DWORD> ProcessIdsOf(const wchar_t* file) {
     return found;
 }
 
-DWORD ProcessIdOf(const wchar_t* file) {
-    const std::vector<DWORD> found = ProcessIdsOf(file);
+DWORD RunningProcessOf(const wchar_t* file) {
+    const std::vector<DWORD> found = RunningProcessesOf(file);
     return found.empty() ? 0 : found.front();
 }
 
 bool DebuggerRuns() {
-    return ProcessIdOf(L"winedbg.exe") != 0;
+    return RunningProcessOf(L"winedbg.exe") != 0;
 }
 
 bool CloseEverythingBut(DWORD processId, HWND main) {

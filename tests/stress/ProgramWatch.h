@@ -21,9 +21,9 @@ std::wstring ClassOf(HWND window);
 // A dialog's text with the texts of its children, as a message box shows it.
 std::wstring TextOf(HWND window);
 // The running processes of that file name.
-std::vector<DWORD> ProcessIdsOf(const wchar_t* file);
+std::vector<DWORD> RunningProcessesOf(const wchar_t* file);
 // The one running process of that file name; 0 when none runs.
-DWORD ProcessIdOf(const wchar_t* file);
+DWORD RunningProcessOf(const wchar_t* file);
 // Wine's debugger runs: some program of the prefix crashed.
 bool DebuggerRuns();
 

@@ -36,7 +36,7 @@ bool AllAnswer(DWORD processId) {
 class Watched {
 public:
     void Take(const wchar_t* file) {
-        for (const DWORD id : ProcessIdsOf(file)) {
+        for (const DWORD id : RunningProcessesOf(file)) {
             bool known = false;
             for (const auto& [knownId, handle] : processes_) known = known || knownId == id;
             if (!known)

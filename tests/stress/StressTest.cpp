@@ -45,7 +45,7 @@ constexpr unsigned kStepsBetweenLevels = 12;
 constexpr unsigned kRepeatedSteps = 12;
 constexpr unsigned kRepetitions = 3;
 constexpr unsigned kMaxDevices = 8;
-constexpr DWORD kMeasureMs = 10000;
+constexpr DWORD kMeasureMs = 5000;
 
 // ---- real input beyond the end-to-end helpers
 
@@ -227,7 +227,7 @@ public:
         if (faultyStart) FailAtRandom();
         const std::wstring options = StartOptions();
         run_.Start(options);
-        process_ = ProcessIdOf(L"Volarix.exe");
+        process_ = RunningProcessOf(L"Volarix.exe");
         Say(L"round " + std::to_wstring(number_) + L": " + std::to_wstring(model_.devices.size()) +
             L" devices, options " + options + (faultyStart ? L", failing driver" : L""));
         if (!WaitForStart()) return;
@@ -668,12 +668,7 @@ private:
                 Say(L"  still open: " + ClassOf(other) + L" " + TextOf(other));
             return std::nullopt;
         }
-        for (UINT device = 0; device < model_.devices.size(); ++device)
-            for (const CardLine& line : model_.devices[device].lines)
-                if (!line.source)
-                    Tolerate([&] {
-                        card_.Notify(device, MM_MIXM_LINE_CHANGE, card_.Line(device, line.key.c_str()));
-                    });
+        TellEveryDestination();
         // The card's notifications, which make the program count, reach only a program with a
         // mixer handle open; a start that the driver failed can leave it without one.
         if (card_.OpenHandles(process_) == 0) {
@@ -690,10 +685,10 @@ private:
             }
             Level level{{}, card_.OpenHandles(process_), VisibleState(main_)};
             card_.RequestGdiObjects(process_);
-            const DWORD control = card_.Control(0, model_.devices[0].lines[0].key.c_str(), L"volume");
+            // Any mixer call of the program counts: a control told that it changed is read again.
             if (!WaitUntil(
                     [&] {
-                        Tolerate([&] { card_.Notify(0, MM_MIXM_CONTROL_CHANGE, control); });
+                        PokeEveryDestination();
                         return card_.GdiObjects(process_, level.gdi);
                     },
                     kMeasureMs)) {
@@ -705,6 +700,26 @@ private:
         }
         Say(L"  the program did not come to rest");
         return std::nullopt;
+    }
+
+    void TellEveryDestination() const {
+        for (UINT device = 0; device < model_.devices.size(); ++device)
+            for (const CardLine& line : model_.devices[device].lines)
+                if (!line.source)
+                    Tolerate([&] {
+                        card_.Notify(device, MM_MIXM_LINE_CHANGE, card_.Line(device, line.key.c_str()));
+                    });
+    }
+
+    void PokeEveryDestination() const {
+        for (UINT device = 0; device < model_.devices.size(); ++device)
+            for (const CardLine& line : model_.devices[device].lines)
+                if (!line.source && !line.controls.empty())
+                    Tolerate([&] {
+                        card_.Notify(
+                            device, MM_MIXM_CONTROL_CHANGE,
+                            card_.Control(device, line.key.c_str(), line.controls.front().kind.c_str()));
+                    });
     }
 
     struct Added {
