@@ -43,7 +43,7 @@ namespace {
 constexpr unsigned kMaxStepsPerRound = 60;
 constexpr unsigned kStepsBetweenLevels = 12;
 constexpr unsigned kRepeatedSteps = 12;
-constexpr unsigned kRepetitions = 3;
+constexpr unsigned kRepetitions = 4;
 constexpr unsigned kMaxDevices = 8;
 constexpr DWORD kMeasureMs = 5000;
 
@@ -314,11 +314,11 @@ private:
         CheckHealth(L"after the warm-up");
     }
 
-    // The same burst of use three times over. Whatever the first made for good (a popup's font,
-    // a menu's pictures), the later ones find made, and a burst may leave an option switched that
-    // the next switches back; but what a burst leaks, every one leaks again. So the last may hold
-    // no more than one of the others left, in the same state of the window. The burst changes
-    // values and names but not the card's lines.
+    // The same burst of use four times over. Whatever the first ones made for good (a popup's
+    // font, a menu's pictures, those of a state an option leads to), the later ones find made,
+    // and a burst may leave an option switched that the next switches back; but what a burst
+    // leaks, every one leaks again. So the last may hold no more than the second or third left,
+    // in the same state of the window. The burst changes values and names but not the lines.
     unsigned Repeat(DWORD until) {
         const std::uint32_t seed = random_->Bits();
         Random* const own = random_;
@@ -344,7 +344,8 @@ private:
     void CompareRepetitions(const std::vector<Level>& levels, std::uint32_t seed) {
         const Level& last = levels.back();
         bool alike = false, matched = false;
-        for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        // The first burst also makes what the states it leads to keep; it is not compared.
+        for (std::size_t i = 1; i + 1 < levels.size(); ++i) {
             alike = alike || levels[i].state == last.state;
             matched = matched || (levels[i].state == last.state && last.gdi.total <= levels[i].gdi.total &&
                                   last.mixerHandles <= levels[i].mixerHandles);
