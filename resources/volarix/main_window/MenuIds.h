@@ -2,9 +2,9 @@
 // Command ids of the main window: what its context menu, its mode popups, its boxes and its
 // buttons send it as WM_COMMAND. Some of them are shared with the system menu, the options and
 // the destination lines, and are defined with those.
-#include "../mixer/DestinationLineIds.h" // ID_ARRANGE_BY_* 314 to 317 and 319
-#include "MainWindowIds.h"               // ID_SYSTEM_ABOUT 32, ID_SYSTEM_HELP 48
-#include "WindowOptionsIds.h"            // ID_SOUNDS_APPLET 352
+#include "MainWindowIds.h"                              // ID_SYSTEM_ABOUT 32, ID_SYSTEM_HELP 48
+#include "WindowOptionsIds.h"                           // ID_SOUNDS_APPLET 352
+#include "resources/volarix/mixer/DestinationLineIds.h" // ID_ARRANGE_BY_* 314 to 317 and 319
 
 // Settings.
 #define ID_RESTORE_ALL_SETTINGS 301
