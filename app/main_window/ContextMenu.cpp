@@ -145,6 +145,7 @@ void MenuBuilder::Title(const MStringEx<wchar_t>& text, int glyph, LONG weight, 
 // ---------------------------------------------------------------------------------------------
 // Opening and tracking
 
+// Without sound devices a right click does nothing at all, not even what the system would do.
 void CVolarixDlg::OnContextMenu(HWND window, POINT at) {
     if (devicesAtStart == 0) return;
     // The Bell and Name Map buttons look raised while the pointer is over them; the menu ends that.
@@ -159,8 +160,7 @@ void CVolarixDlg::OnContextMenu(HWND window, POINT at) {
 
 // A fader row's value box asks for the menu from its own menu's "Main Menu" item.
 LRESULT CVolarixDlg::OnShowContextMenuRequest(WPARAM, LPARAM window) {
-    if (devicesAtStart != 0)
-        ShowContextMenu(reinterpret_cast<HWND>(window), kKeyboardMenuRequest, nullptr, nullptr);
+    ShowContextMenu(reinterpret_cast<HWND>(window), kKeyboardMenuRequest, nullptr, nullptr);
     return 1;
 }
 
