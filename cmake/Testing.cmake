@@ -10,6 +10,12 @@ target_include_directories(vx_doctest_main PUBLIC ${VX_DOCTEST_DIR})
 target_compile_definitions(vx_doctest_main PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING
     DOCTEST_CONFIG_NO_POSIX_SIGNALS DOCTEST_CONFIG_NO_WINDOWS_SEH)
 
+# What several test programs share: real input through SendInput, finding processes. A static
+# library, so that each program takes only what it uses.
+add_library(vx_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/Input.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/Processes.cpp)
+target_link_libraries(vx_test_support PUBLIC user32)
+
 # Programs that run on the simulated sound card live in one folder with its winmm.dll.
 set(VX_SIMCARD_DIR ${CMAKE_BINARY_DIR}/tests/simcard)
 
@@ -18,7 +24,7 @@ set(VX_SIMCARD_DIR ${CMAKE_BINARY_DIR}/tests/simcard)
 function(vx_add_test name)
     cmake_parse_arguments(ARG "SIMCARD" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE vx_doctest_main ${ARG_LIBRARIES})
+    target_link_libraries(${name} PRIVATE vx_doctest_main vx_test_support ${ARG_LIBRARIES})
     if(ARG_SIMCARD)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_SIMCARD_DIR})
         add_dependencies(${name} simcard)

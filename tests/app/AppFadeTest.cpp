@@ -7,6 +7,7 @@
 #include "framework/Wnd.h"
 #include "mixer/MixerMessages.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -50,19 +51,14 @@ struct AppWithWindow {
 // Holds the Ctrl key down for its life.
 class ControlHeld {
 public:
-    ControlHeld() { Send(0); }
-    ~ControlHeld() { Send(KEYEVENTF_KEYUP); }
+    ControlHeld() { Send(true); }
+    ~ControlHeld() { Send(false); }
     ControlHeld(const ControlHeld&) = delete;
     ControlHeld& operator=(const ControlHeld&) = delete;
 
 private:
-    static void Send(DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = VK_CONTROL;
-        input.ki.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
-        const bool down = flags == 0;
+    static void Send(bool down) {
+        Input::Send({Input::KeyEvent(VK_CONTROL, !down)});
         PumpUntil([down] { return ((GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0) == down; }, 2000);
     }
 };

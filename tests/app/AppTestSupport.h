@@ -9,8 +9,8 @@
 #include <string>
 
 #include "library/String.h"
-#include "tests/app/WideText.h"
-#include "tests/library/StringTestSupport.h"
+#include "tests/support/StringTestSupport.h"
+#include "tests/support/WideText.h"
 
 // A key under HKEY_CURRENT_USER that exists, empty, for the life of the object.
 class ScratchKey {

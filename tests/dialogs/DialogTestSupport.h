@@ -8,6 +8,7 @@
 #include "framework/Wnd.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/framework/Driver.h"
+#include "tests/support/Input.h"
 
 struct AppWithMainWindow {
     CVolarixApp app;
@@ -58,12 +59,7 @@ struct AppWithMainWindow {
 namespace Mouse {
 
 inline void Send(DWORD button, POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    SendInput(1, &input, sizeof input);
+    Input::Send({Input::MouseAt(screen, button)});
 }
 inline void Press(POINT screen) {
     Send(MOUSEEVENTF_LEFTDOWN, screen);

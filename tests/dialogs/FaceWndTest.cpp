@@ -2,7 +2,7 @@
 
 #include "app/dialogs/FaceWnd.h"
 #include "tests/dialogs/DialogTestSupport.h"
-#include "tests/library/GdiObjectCount.h"
+#include "tests/support/GdiObjectCount.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/dialogs/PopupsIds.h"
 #include "tests/dialogs/DialogTestSupport.h"
-#include "tests/library/GdiObjectCount.h"
+#include "tests/support/GdiObjectCount.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/dialogs/TextLayout.h"
-#include "tests/app/WideText.h"
+#include "tests/support/WideText.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -17,6 +15,8 @@
 #include "tests/end_to_end/Installation.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/Input.h"
+#include "tests/support/Processes.h"
 #include "tools/simcard/SimCardApi.h"
 
 namespace {
@@ -31,17 +31,6 @@ const std::vector<std::wstring> kBuiltInDevices = {L"Onboard HD Audio", L"USB Au
 const wchar_t* const kThirdDevice = L"device \"USB Speaker\"\n"
                                     L"  destination out \"Speakers\" type=speakers\n"
                                     L"    volume = 40000\n";
-
-std::vector<DWORD> ProcessesOf(const wchar_t* exeName) {
-    std::vector<DWORD> found;
-    const MHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
-         more = Process32NextW(snapshot.Get(), &entry))
-        if (lstrcmpiW(entry.szExeFile, exeName) == 0) found.push_back(entry.th32ProcessID);
-    return found;
-}
 
 bool Runs(DWORD processId) {
     const MHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
@@ -66,7 +55,7 @@ BOOL CALLBACK CollectMainWindow(HWND window, LPARAM context) {
 std::vector<MainWindow> MainWindows() {
     std::vector<MainWindow> found;
     EnumWindows(&CollectMainWindow, reinterpret_cast<LPARAM>(&found));
-    const std::vector<DWORD> programs = ProcessesOf(L"Volarix.exe");
+    const std::vector<DWORD> programs = ProcessIdsOf(L"Volarix.exe");
     std::erase_if(found, [&](const MainWindow& w) {
         return std::find(programs.begin(), programs.end(), w.processId) == programs.end();
     });
@@ -117,25 +106,6 @@ LONG_PTR IndicatorOf(HWND window) {
     return GetWindowLongPtrW(GetDlgItem(window, kIndicator), GWLP_USERDATA);
 }
 
-// Keys pressed together and let go in reverse order, as a hand gives a hot key.
-void PressTogether(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (const WORD key : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *key;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // The volume bar of the topmost row: that of the first destination.
 BOOL CALLBACK FindTopBar(HWND child, LPARAM context) {
     auto& top = *reinterpret_cast<HWND*>(context);
@@ -171,11 +141,12 @@ public:
     EveryProgramEnds() : uninstall_(CreateEventW(nullptr, TRUE, FALSE, kUninstallEvent)) {}
     ~EveryProgramEnds() {
         SetEvent(uninstall_.Get());
-        WaitUntil([] { return ProcessesOf(L"VXServer.exe").empty() && ProcessesOf(L"Volarix.exe").empty(); });
+        WaitUntil(
+            [] { return ProcessIdsOf(L"VXServer.exe").empty() && ProcessIdsOf(L"Volarix.exe").empty(); });
         ResetEvent(uninstall_.Get());
         // Whatever did not hear the request would keep the installation's files in use.
         for (const wchar_t* program : {L"Volarix.exe", L"VXServer.exe"})
-            for (const DWORD id : ProcessesOf(program)) {
+            for (const DWORD id : ProcessIdsOf(program)) {
                 const MHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
                 TerminateProcess(process.Get(), 1);
                 WaitForSingleObject(process.Get(), 5000);
@@ -220,7 +191,7 @@ TEST_CASE(
     const MainWindow shown = WaitForOneMainWindow();
     REQUIRE(shown);
     CHECK(shown.processId != volarix.Id());
-    CHECK(ProcessesOf(L"VXServer.exe").size() == 1);
+    CHECK(ProcessIdsOf(L"VXServer.exe").size() == 1);
     CHECK(ComboItems(GetDlgItem(shown.window, kDeviceCombo)) == kBuiltInDevices);
     // Only the one window comes, however long one waits for another.
     CHECK_FALSE(WaitUntil([] { return MainWindows().size() > 1; }, 1000));
@@ -271,7 +242,7 @@ TEST_CASE("the stored hot key opens the window at the pointer; the wheel changes
         GetCursorPos(&at);
         return at.x == pointer.x && at.y == pointer.y;
     }));
-    PressTogether({VK_CONTROL, VK_MENU, 'K'});
+    Input::PressTogether({VK_CONTROL, VK_MENU, 'K'});
     const MainWindow opened = WaitForOneMainWindow();
     REQUIRE(opened);
     CHECK(opened.processId != first.processId);
@@ -292,14 +263,14 @@ TEST_CASE("the stored hot key opens the window at the pointer; the wheel changes
     MoveMouseTo(AwayPoint());
     CHECK(WaitUntil([&] { return !IsWindow(opened.window) || OpacityOf(opened.window) < 255; }));
     CHECK(WaitUntil([&] { return !Runs(opened.processId); }));
-    CHECK(ProcessesOf(L"VXServer.exe").size() == 1);
+    CHECK(ProcessIdsOf(L"VXServer.exe").size() == 1);
 }
 
 TEST_CASE("a change in the number of devices restarts the server, and with it the main program") {
     const BothPrograms both;
     const MainWindow before = StartAlone();
     REQUIRE(before);
-    const std::vector<DWORD> server = ProcessesOf(L"VXServer.exe");
+    const std::vector<DWORD> server = ProcessIdsOf(L"VXServer.exe");
     REQUIRE(server.size() == 1);
 
     both.card.AddDevice(kThirdDevice);
@@ -308,7 +279,7 @@ TEST_CASE("a change in the number of devices restarts the server, and with it th
     const MainWindow after = WaitForOneMainWindow();
     REQUIRE(after);
     CHECK(after.processId != before.processId);
-    const std::vector<DWORD> restarted = ProcessesOf(L"VXServer.exe");
+    const std::vector<DWORD> restarted = ProcessIdsOf(L"VXServer.exe");
     REQUIRE(restarted.size() == 1);
     CHECK(restarted[0] != server[0]);
     std::vector<std::wstring> devices = kBuiltInDevices;
@@ -320,11 +291,11 @@ TEST_CASE("an uninstaller's request ends the server and the main program") {
     const BothPrograms both;
     const MainWindow shown = StartAlone();
     REQUIRE(shown);
-    const std::vector<DWORD> server = ProcessesOf(L"VXServer.exe");
+    const std::vector<DWORD> server = ProcessIdsOf(L"VXServer.exe");
     REQUIRE(server.size() == 1);
     SetEvent(both.ends.Event());
     CHECK(WaitUntil([&] { return !Runs(server[0]) && !Runs(shown.processId); }));
     // Nothing starts again.
-    CHECK_FALSE(WaitUntil([] { return !ProcessesOf(L"VXServer.exe").empty(); }, 1000));
+    CHECK_FALSE(WaitUntil([] { return !ProcessIdsOf(L"VXServer.exe").empty(); }, 1000));
     ResetEvent(both.ends.Event());
 }

@@ -49,12 +49,6 @@ constexpr int kNameMapList = 1092;
 constexpr int kNameMapUseNames = 1096;
 constexpr int kNameMapOk = 1098;
 
-DWORD ProcessOf(HWND window) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    return process;
-}
-
 void Command(HWND window, WPARAM id) {
     DWORD_PTR result = 0;
     REQUIRE(SendMessageTimeoutW(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 10000, &result));
@@ -84,25 +78,12 @@ std::wstring SelectedItem(HWND combo) {
     return ItemText(combo, SendMessageW(combo, CB_GETCURSEL, 0, 0));
 }
 
-struct WindowCount {
-    DWORD process;
-    int control;
-    int count;
-};
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM context) {
-    auto& windows = *reinterpret_cast<WindowCount*>(context);
-    if (ProcessOf(window) == windows.process && IsWindowVisible(window) &&
-        GetDlgItem(window, windows.control))
-        ++windows.count;
-    return TRUE;
-}
-
 // The shown top-level windows of the process that hold a control of that id.
 int WindowsWith(DWORD process, int control) {
-    WindowCount windows{process, control, 0};
-    EnumWindows(&CountWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows.count;
+    const auto shownWithControl = [control](HWND window) {
+        return IsWindowVisible(window) && GetDlgItem(window, control);
+    };
+    return static_cast<int>(WindowsOf(process, shownWithControl).size());
 }
 
 // Closes the note that shows, asking it first not to show again; true when it went.

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/Input.h"
+#include "tests/support/Processes.h"
 #include "tools/simcard/SimCardApi.h"
 
 namespace {
@@ -17,50 +19,8 @@ std::wstring UserName() {
     return name;
 }
 
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
 // The main window is the top-level window of the process with the device list.
-BOOL CALLBACK MatchMainWindow(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search.processId || !GetDlgItem(window, 1003)) return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-void Send(std::vector<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-INPUT Mouse(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = x;
-    input.mi.dy = y;
-    input.mi.mouseData = data;
-    input.mi.dwFlags = flags;
-    return input;
-}
-
-INPUT Key(WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    return input;
-}
-
-// An absolute move to a screen point, in the 0..65535 units of the primary screen.
-INPUT MoveTo(POINT screen) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    return Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (screen.x * 65535 + width / 2) / (width - 1),
-                 (screen.y * 65535 + height / 2) / (height - 1));
-}
+constexpr int kDeviceList = 1003;
 
 } // namespace
 
@@ -150,14 +110,7 @@ bool MainProgramRun::WaitForEnd(DWORD timeoutMs) const {
 }
 
 HWND MainProgramRun::WaitForWindow(DWORD timeoutMs) {
-    WindowSearch search{id_, nullptr};
-    WaitUntil(
-        [&] {
-            EnumWindows(&MatchMainWindow, reinterpret_cast<LPARAM>(&search));
-            return search.found && IsWindowVisible(search.found);
-        },
-        timeoutMs);
-    window_ = search.found && IsWindowVisible(search.found) ? search.found : nullptr;
+    WaitUntil([&] { return (window_ = ShownWindowWith(id_, kDeviceList)) != nullptr; }, timeoutMs);
     if (!window_) return nullptr;
     // The window's start-up is over once it handles a sent message.
     DWORD_PTR result = 0;
@@ -202,19 +155,19 @@ POINT AwayPoint() {
 }
 
 void MoveMouseTo(POINT screen) {
-    Send({MoveTo(screen)});
+    Input::MoveTo(screen);
 }
 
 void ClickAt(POINT screen) {
-    Send({MoveTo(screen), Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+    Input::Click(screen);
 }
 
 void TurnWheelAt(POINT screen) {
-    Send({MoveTo(screen), Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA))});
+    Input::TurnWheel(screen, -1);
 }
 
 void PressKey(WORD key) {
-    Send({Key(key, 0), Key(key, KEYEVENTF_KEYUP)});
+    Input::PressKey(key);
 }
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "library/Handle.h"
 #include "library/String.h"
-#include "tests/app/WideText.h"
 #include "tests/end_to_end/Installation.h"
+#include "tests/support/WideText.h"
 
 namespace {
 

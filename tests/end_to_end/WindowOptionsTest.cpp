@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/WideText.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
+#include "tests/support/WideText.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -22,35 +23,6 @@ std::optional<T> ReadBinary(const wchar_t* name) {
     RegCloseKey(key);
     if (!read) return std::nullopt;
     return value;
-}
-
-struct WindowSearch {
-    DWORD processId;
-    int controlId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchShownWindow(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search.processId || !IsWindowVisible(window) || !GetDlgItem(window, search.controlId))
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-INPUT Mouse(DWORD flags, POINT screen = {}) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        const int width = GetSystemMetrics(SM_CXSCREEN);
-        const int height = GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx = (screen.x * 65535 + width / 2) / (width - 1);
-        input.mi.dy = (screen.y * 65535 + height / 2) / (height - 1);
-    }
-    return input;
 }
 
 } // namespace
@@ -83,18 +55,6 @@ void WriteRawValue(const std::wstring& name, DWORD type, const void* data, DWORD
     RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
-}
-
-void WritePlacement(const std::wstring& name, const PlacementRecord& placement) {
-    const std::int32_t fields[] = {placement.left, placement.top, placement.width, placement.height,
-                                   placement.flipFlopReturnHeight};
-    WriteRawValue(name, REG_BINARY, fields, sizeof fields);
-}
-
-HWND ShownWindowWith(DWORD processId, int controlId) {
-    WindowSearch search{processId, controlId, nullptr};
-    EnumWindows(&MatchShownWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 HWND WaitForMainWindowOf(DWORD processId, DWORD timeoutMs) {
@@ -146,23 +106,18 @@ bool HoldsCapture(HWND window) {
 // when it is sent, so each step waits for the press or the release to have been
 // taken.
 bool DragWithMouse(HWND window, POINT from, POINT to) {
-    // Under Wine a button event must carry its own position, or it can land where the pointer was.
-    constexpr DWORD kAt = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    const std::vector<INPUT> press{Mouse(kAt, from), Mouse(kAt | MOUSEEVENTF_LEFTDOWN, from)};
-    SendInput(static_cast<UINT>(press.size()), const_cast<INPUT*>(press.data()), sizeof(INPUT));
+    Input::Send({Input::MouseAt(from), Input::MouseAt(from, MOUSEEVENTF_LEFTDOWN)});
     if (!WaitUntil([&] { return HoldsCapture(window); }, 5000)) {
-        const INPUT release = Mouse(kAt | MOUSEEVENTF_LEFTUP, from);
-        SendInput(1, const_cast<INPUT*>(&release), sizeof release);
+        Input::Send({Input::MouseAt(from, MOUSEEVENTF_LEFTUP)});
         return false;
     }
     constexpr int kSteps = 8;
     std::vector<INPUT> moves;
     for (int step = 1; step <= kSteps; ++step)
-        moves.push_back(
-            Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
-                  {from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps}));
-    moves.push_back(Mouse(kAt | MOUSEEVENTF_LEFTUP, to));
-    SendInput(static_cast<UINT>(moves.size()), moves.data(), sizeof(INPUT));
+        moves.push_back(Input::MouseAt(
+            {from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps}));
+    moves.push_back(Input::MouseAt(to, MOUSEEVENTF_LEFTUP));
+    Input::Send(moves);
     return WaitUntil([&] { return !HoldsCapture(window); }, 5000);
 }
 

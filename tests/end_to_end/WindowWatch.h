@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/Processes.h"
+
 // A stored placement value as the program writes it: five signed 32-bit
 // numbers.
 struct PlacementRecord {
@@ -26,11 +28,7 @@ std::optional<std::uint32_t> ReadLastWindow();
 // A REG_DWORD of the settings key; `absent` when there is none.
 DWORD ReadStoredDword(const wchar_t* name, DWORD absent = 0xDEADBEEF);
 void WriteRawValue(const std::wstring& name, DWORD type, const void* data, DWORD size);
-void WritePlacement(const std::wstring& name, const PlacementRecord& placement);
 
-// A top-level window of the process that shows and holds a control of that id;
-// null when none.
-HWND ShownWindowWith(DWORD processId, int controlId);
 // The main window of a running program, once it shows; null when it does not
 // within the time.
 HWND WaitForMainWindowOf(DWORD processId, DWORD timeoutMs = 20000);

@@ -4,42 +4,10 @@
 
 #include "framework/ExceptionRelay.h"
 #include "framework/WinApp.h"
+#include "tests/support/Input.h"
 
 namespace Driver {
 namespace {
-
-void Send(std::vector<INPUT>& inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-INPUT KeyInput(WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, 0));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-}
-
-INPUT MouseInput(DWORD flags, POINT screen = {}) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    return input;
-}
-
-// Each event carries the position: the display may still report an older pointer position
-// after a move, and a press without a position would land there.
-void ClickAt(POINT screen, DWORD down, DWORD up) {
-    const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    std::vector<INPUT> inputs{MouseInput(at, screen), MouseInput(at | down, screen),
-                              MouseInput(at | up, screen)};
-    Send(inputs);
-}
 
 POINT Centre(HWND window) {
     RECT rect;
@@ -57,28 +25,25 @@ void Click(HWND window) {
 
 void Click(HWND window, POINT clientPoint) {
     ClientToScreen(window, &clientPoint);
-    ClickAt(clientPoint, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    Input::Click(clientPoint);
 }
 
 void RightClick(HWND window) {
     POINT point = Centre(window);
     ClientToScreen(window, &point);
-    ClickAt(point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    Input::Click(point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 void Chord(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (const WORD key : keys) inputs.push_back(KeyInput(key, false));
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(KeyInput(*key, true));
-    Send(inputs);
+    Input::PressTogether(keys);
 }
 
 void Key(WORD key) {
-    Chord({key});
+    Input::PressKey(key);
 }
 
 void Type(const wchar_t* text) {
-    for (; *text; ++text) Key(static_cast<WORD>(LOBYTE(VkKeyScanW(*text))));
+    Input::Type(text);
 }
 
 void Activate(HWND window) {

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "library/Gdi.h"
-#include "tests/library/GdiObjectCount.h"
+#include "tests/support/GdiObjectCount.h"
 
 namespace {
 

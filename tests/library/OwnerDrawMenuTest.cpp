@@ -11,7 +11,8 @@
 #include "library/Gdi.h"
 #include "library/List.h"
 #include "library/OwnerDrawMenu.h"
-#include "tests/library/GdiObjectCount.h"
+#include "tests/support/GdiObjectCount.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -192,13 +193,7 @@ private:
 };
 
 void Press(WORD key) {
-    INPUT inputs[2]{};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-    }
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    Input::PressKey(key);
 }
 
 int VisibleMenus() {

@@ -1,7 +1,7 @@
 // 8-bit strings and the conversions between UTF-8 and UTF-16.
 #include "library/String.h"
 
-#include "tests/library/StringTestSupport.h"
+#include "tests/support/StringTestSupport.h"
 
 #include <doctest/doctest.h>
 

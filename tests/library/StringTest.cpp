@@ -3,7 +3,7 @@
 #include "library/String.h"
 
 #include "tests/library/Raises.h"
-#include "tests/library/StringTestSupport.h"
+#include "tests/support/StringTestSupport.h"
 
 #include <doctest/doctest.h>
 

@@ -68,7 +68,7 @@ struct Fixture {
     // A note of the program, once it shows; null when none does.
     HWND WaitForNote() const {
         HWND note{};
-        WaitUntil([&] { return (note = FindWindowOfProcess(run->ProcessId(), IDC_NOTE_OK)) != nullptr; });
+        WaitUntil([&] { return (note = ShownWindowWith(run->ProcessId(), IDC_NOTE_OK)) != nullptr; });
         return note;
     }
 

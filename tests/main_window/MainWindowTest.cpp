@@ -368,7 +368,7 @@ TEST_CASE("at another display resolution a note comes before the window, until i
         ProgramRun run;
         HWND note{};
         CHECK(WaitUntil([&] {
-            note = FindWindowOfProcess(run.ProcessId(), kNoteText);
+            note = ShownWindowWith(run.ProcessId(), kNoteText);
             return note != nullptr;
         }));
         REQUIRE(note);
@@ -385,7 +385,7 @@ TEST_CASE("at another display resolution a note comes before the window, until i
         settings.SetDword(L"VX", kDefault & ~0x00080000u);
         ProgramRun run;
         CHECK(run.WaitForWindow());
-        CHECK(FindWindowOfProcess(run.ProcessId(), kNoteText) == nullptr);
+        CHECK(ShownWindowWith(run.ProcessId(), kNoteText) == nullptr);
         CHECK(run.Close());
     }
 }

@@ -20,22 +20,6 @@ std::wstring InstalledProgram() {
     return self.substr(0, self.find_last_of(L'\\') + 1) + L"Volarix.exe";
 }
 
-struct WindowSearch {
-    DWORD processId;
-    int controlId;
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowWithControl(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search.processId || !IsWindowVisible(window) || !GetDlgItem(window, search.controlId))
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
 // The device list, which only the main window has.
 constexpr int kDeviceCombo = 1003;
 
@@ -102,7 +86,7 @@ ProgramRun::~ProgramRun() {
 HWND ProgramRun::WaitForWindow(DWORD timeoutMs) {
     WaitUntil(
         [this] {
-            window_ = FindWindowOfProcess(id_, kDeviceCombo);
+            window_ = ShownWindowWith(id_, kDeviceCombo);
             return window_ != nullptr || WaitForEnd(0);
         },
         timeoutMs);
@@ -185,12 +169,6 @@ HWND FindChildOfClass(HWND parent, const wchar_t* className) {
         if (lstrcmpiW(name, className) == 0) return child;
     }
     return nullptr;
-}
-
-HWND FindWindowOfProcess(DWORD processId, int controlId) {
-    WindowSearch search{processId, controlId, nullptr};
-    EnumWindows(FindWindowWithControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 std::vector<HWND> Panes(HWND mainWindow) {

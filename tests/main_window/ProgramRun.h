@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/Handle.h"
+#include "tests/support/Processes.h"
 
 // The program's settings key, emptied on construction and removed at the end.
 class ProgramSettings {
@@ -76,5 +77,3 @@ std::vector<HWND> Panes(HWND mainWindow);
 // The one pane that shows.
 HWND ShownPane(HWND mainWindow);
 HWND FindChildOfClass(HWND parent, const wchar_t* className);
-// A shown top-level window of the process that holds a control of that id.
-HWND FindWindowOfProcess(DWORD processId, int controlId);

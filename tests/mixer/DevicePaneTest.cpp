@@ -17,6 +17,7 @@
 #include "resources/volarix/mixer/DestinationLineIds.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
 #include "tests/mixer/TestHost.h"
+#include "tests/support/Input.h"
 #include "tools/simcard/SimCardControl.h"
 
 using namespace VolarixMixer;
@@ -168,11 +169,7 @@ int MenuTextWidth(const wchar_t* text) {
 }
 
 void SendKey(WORD key) {
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    Input::PressKey(key);
 }
 
 void CALLBACK WatchMenu(HWND, UINT, UINT_PTR timer, DWORD) {

@@ -1,6 +1,8 @@
 // The fader row's set-up, layout, placement and refresh, and the fixture the row tests share.
 #include "tests/mixer/FaderRowTestFixture.h"
 
+#include "tests/support/Input.h"
+
 #include <doctest/doctest.h>
 
 #include <mmsystem.h>
@@ -126,20 +128,11 @@ HWND ShowingMenu() {
 
 namespace {
 
-INPUT MouseAt(HWND window, POINT client, DWORD flags) {
+void SendMouse(HWND window, POINT client, std::vector<DWORD> buttons) {
     ClientToScreen(window, &client);
-    const LONGLONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    // Absolute coordinates run from 0 to 65535 over the screen; aim at the pixel's centre.
-    input.mi.dx = static_cast<LONG>((client.x * 65536LL + 32768) / width);
-    input.mi.dy = static_cast<LONG>((client.y * 65536LL + 32768) / height);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    return input;
-}
-
-void SendMouse(std::initializer_list<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), const_cast<INPUT*>(std::data(inputs)), sizeof(INPUT));
+    std::vector<INPUT> inputs;
+    for (const DWORD button : buttons) inputs.push_back(Input::MouseAt(client, button));
+    Input::Send(inputs);
     PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT)) == 0; });
     PumpPending();
 }
@@ -147,23 +140,23 @@ void SendMouse(std::initializer_list<INPUT> inputs) {
 } // namespace
 
 void ClickOn(HWND window, POINT client) {
-    SendMouse({MouseAt(window, client, MOUSEEVENTF_LEFTDOWN), MouseAt(window, client, MOUSEEVENTF_LEFTUP)});
+    SendMouse(window, client, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
 }
 
 void RightClickOn(HWND window, POINT client) {
-    SendMouse({MouseAt(window, client, MOUSEEVENTF_RIGHTDOWN), MouseAt(window, client, MOUSEEVENTF_RIGHTUP)});
+    SendMouse(window, client, {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});
 }
 
 void PressOn(HWND window, POINT client) {
-    SendMouse({MouseAt(window, client, MOUSEEVENTF_LEFTDOWN)});
+    SendMouse(window, client, {MOUSEEVENTF_LEFTDOWN});
 }
 
 void DragTo(HWND window, POINT client) {
-    SendMouse({MouseAt(window, client, 0)});
+    SendMouse(window, client, {0});
 }
 
 void ReleaseOn(HWND window, POINT client) {
-    SendMouse({MouseAt(window, client, MOUSEEVENTF_LEFTUP)});
+    SendMouse(window, client, {MOUSEEVENTF_LEFTUP});
 }
 
 } // namespace faderrow

@@ -1,14 +1,14 @@
 #include "tests/mixer/TestHost.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "framework/ExceptionRelay.h"
 #include "framework/Wnd.h"
 #include "mixer/AdjustMixer.h"
 #include "mixer/MixerMessages.h"
+#include "tests/support/Input.h"
 
 #include <doctest/doctest.h>
 
@@ -222,13 +222,8 @@ void TestHost::ReleaseInput() {
         input.mi.dwFlags = up;
         inputs.push_back(input);
     }
-    INPUT away{};
-    away.type = INPUT_MOUSE;
-    away.mi.dx = 65535;
-    away.mi.dy = 65535;
-    away.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs.push_back(away);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    inputs.push_back(Input::MouseAt({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}));
+    Input::Send(inputs);
     ReleaseCapture();
     captured_ = nullptr;
     PumpPending();
@@ -431,36 +426,13 @@ void WaitForInput() {
 }
 
 void Send(std::vector<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Input::Send(std::move(inputs));
     WaitForInput();
 }
 
-INPUT MouseInput(DWORD flags, LONG x = 0, LONG y = 0, DWORD data = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = x;
-    input.mi.dy = y;
-    input.mi.mouseData = data;
-    input.mi.dwFlags = flags;
-    return input;
-}
-
-INPUT KeyInput(WORD virtualKey, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-}
-
-INPUT MoveInput(HWND window, POINT client) {
+POINT ScreenPoint(HWND window, POINT client) {
     ClientToScreen(window, &client);
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    // Absolute coordinates run from 0 to 65535 over the screen; aim at the pixel's centre.
-    const LONG x = static_cast<LONG>((client.x * 65536LL + 32768) / width);
-    const LONG y = static_cast<LONG>((client.y * 65536LL + 32768) / height);
-    return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+    return client;
 }
 
 } // namespace
@@ -481,7 +453,7 @@ void PumpPending() {
 }
 
 void MoveMouseTo(HWND window, POINT client) {
-    Send({MoveInput(window, client)});
+    Send({Input::MouseAt(ScreenPoint(window, client))});
     PumpUntil(
         [&] {
             POINT cursor;
@@ -493,66 +465,42 @@ void MoveMouseTo(HWND window, POINT client) {
         kInputTimeoutMs);
 }
 
-// Under Wine a button event must carry its own position: a press sent after a separate move can
-// land where the pointer was before, or turn into a double click.
-namespace {
-INPUT ButtonAt(HWND window, POINT client, DWORD button) {
-    INPUT input = MoveInput(window, client);
-    input.mi.dwFlags |= button;
-    return input;
-}
-} // namespace
-
 void ClickAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN), ButtonAt(window, client, MOUSEEVENTF_LEFTUP)});
+    Send(Input::ClickEvents(ScreenPoint(window, client)));
 }
 
 void DoubleClickAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN), ButtonAt(window, client, MOUSEEVENTF_LEFTUP),
-          ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN), ButtonAt(window, client, MOUSEEVENTF_LEFTUP)});
+    Send(Input::ClickEvents(ScreenPoint(window, client), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2));
 }
 
 void RightClickAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({ButtonAt(window, client, MOUSEEVENTF_RIGHTDOWN), ButtonAt(window, client, MOUSEEVENTF_RIGHTUP)});
+    Send(Input::ClickEvents(ScreenPoint(window, client), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP));
 }
 
 void PressLeftAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTDOWN)});
+    Send({Input::MouseAt(ScreenPoint(window, client), MOUSEEVENTF_LEFTDOWN)});
 }
 
 void ReleaseLeftAt(HWND window, POINT client) {
     MoveMouseTo(window, client);
-    Send({ButtonAt(window, client, MOUSEEVENTF_LEFTUP)});
+    Send({Input::MouseAt(ScreenPoint(window, client), MOUSEEVENTF_LEFTUP)});
 }
 
 void TurnWheel(HWND window, POINT client, int notches) {
     MoveMouseTo(window, client);
-    std::vector<INPUT> inputs;
-    const DWORD delta = static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
-    for (int i = 0; i < std::abs(notches); ++i) inputs.push_back(MouseInput(MOUSEEVENTF_WHEEL, 0, 0, delta));
-    Send(inputs);
+    Send(Input::WheelEvents(ScreenPoint(window, client), notches));
 }
 
 void PressKey(WORD virtualKey) {
-    Send({KeyInput(virtualKey, false), KeyInput(virtualKey, true)});
+    Send(Input::ChordEvents({virtualKey}));
 }
 
 void TypeText(const wchar_t* text) {
-    for (const wchar_t* c = text; *c; ++c) {
-        const SHORT scan = VkKeyScanW(*c);
-        const bool shifted = (scan & 0x100) != 0;
-        const WORD key = static_cast<WORD>(scan & 0xFF);
-        std::vector<INPUT> inputs;
-        if (shifted) inputs.push_back(KeyInput(VK_SHIFT, false));
-        inputs.push_back(KeyInput(key, false));
-        inputs.push_back(KeyInput(key, true));
-        if (shifted) inputs.push_back(KeyInput(VK_SHIFT, true));
-        Send(inputs);
-    }
+    for (const wchar_t* c = text; *c; ++c) Send(Input::TypingEvents(*c));
 }
 
 POINT CentreOf(HWND window) {
@@ -602,39 +550,4 @@ WindowPixels ScreenPixels(HWND window) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return result;
-}
-
-bool SaveWindowPicture(HWND window, const wchar_t* path) {
-    const WindowPixels shown = CapturePixels(window);
-    if (shown.width == 0) return false;
-    const int stride = (shown.width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = shown.width;
-    header.biHeight = shown.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(stride * shown.height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + header.biSizeImage;
-    std::vector<BYTE> rows(header.biSizeImage, 0);
-    for (int y = 0; y < shown.height; ++y) {
-        BYTE* row = rows.data() + static_cast<size_t>(shown.height - 1 - y) * stride;
-        for (int x = 0; x < shown.width; ++x) {
-            const COLORREF colour = shown.At(x, y);
-            row[x * 3] = GetBValue(colour);
-            row[x * 3 + 1] = GetGValue(colour);
-            row[x * 3 + 2] = GetRValue(colour);
-        }
-    }
-    FILE* out = _wfopen(path, L"wb");
-    if (!out) return false;
-    const bool written = fwrite(&file, sizeof file, 1, out) == 1 &&
-                         fwrite(&header, sizeof header, 1, out) == 1 &&
-                         fwrite(rows.data(), 1, rows.size(), out) == rows.size();
-    fclose(out);
-    return written;
 }

@@ -225,5 +225,3 @@ struct WindowPixels {
 WindowPixels CapturePixels(HWND window);
 // As the screen shows the window now, dispatching nothing: no timer can end what is shown.
 WindowPixels ScreenPixels(HWND window);
-// Writes what the window shows to a 24-bit BMP, for a person to look at.
-bool SaveWindowPicture(HWND window, const wchar_t* path);

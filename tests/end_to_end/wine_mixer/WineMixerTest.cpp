@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +17,11 @@
 #include "library/Handle.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
-#include "tests/app/WideText.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/wine_mixer/MixerProbe.h"
+#include "tests/support/Input.h"
+#include "tests/support/Processes.h"
+#include "tests/support/WideText.h"
 
 namespace {
 
@@ -45,21 +46,6 @@ std::wstring OwnFolder() {
     wchar_t path[MAX_PATH];
     const std::wstring self(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
     return self.substr(0, self.find_last_of(L'\\') + 1);
-}
-
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search.processId || !IsWindowVisible(window) || !GetDlgItem(window, IDC_DEVICE_COMBO))
-        return TRUE;
-    search.found = window;
-    return FALSE;
 }
 
 // The main program alone in a folder whose name has a space, with no mixer of its own beside it.
@@ -95,12 +81,9 @@ public:
 
     // The visible main window, once it shows its device list.
     HWND WaitForWindow() const {
-        WindowSearch search{processId_, nullptr};
-        WaitUntil([&] {
-            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        });
-        return search.found;
+        HWND window = nullptr;
+        WaitUntil([&] { return (window = ShownWindowWith(processId_, IDC_DEVICE_COMBO)) != nullptr; });
+        return window;
     }
 
 private:
@@ -188,23 +171,8 @@ POINT CentreOf(HWND window) {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// Real input, as the user gives it. Every mouse event carries its own position.
-INPUT MouseAt(POINT screen, DWORD flags, DWORD data = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((screen.x * 65536LL + 32768) / GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = static_cast<LONG>((screen.y * 65536LL + 32768) / GetSystemMetrics(SM_CYSCREEN));
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input.mi.mouseData = data;
-    return input;
-}
-
-void Send(std::vector<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 void MoveTo(POINT screen) {
-    Send({MouseAt(screen, 0)});
+    Input::MoveTo(screen);
     WaitUntil([&] {
         POINT cursor{};
         GetCursorPos(&cursor);
@@ -215,16 +183,13 @@ void MoveTo(POINT screen) {
 void ClickOn(HWND window) {
     const POINT at = CentreOf(window);
     MoveTo(at);
-    Send({MouseAt(at, MOUSEEVENTF_LEFTDOWN), MouseAt(at, MOUSEEVENTF_LEFTUP)});
+    Input::Click(at);
 }
 
 void TurnWheel(HWND window, int notches) {
     const POINT at = CentreOf(window);
     MoveTo(at);
-    std::vector<INPUT> inputs;
-    const DWORD delta = static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
-    for (int i = 0; i < std::abs(notches); ++i) inputs.push_back(MouseAt(at, MOUSEEVENTF_WHEEL, delta));
-    Send(inputs);
+    Input::TurnWheel(at, notches);
 }
 
 // The volume bar of the topmost visible row: the row of the shown line's destination.

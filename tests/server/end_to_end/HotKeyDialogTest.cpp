@@ -10,9 +10,11 @@
 
 #include "app/shared/RegistryKey.h"
 #include "resources/vxserver/HotKeyDialogIds.h"
-#include "tests/server/end_to_end/HotKeys.h"
 #include "tests/server/end_to_end/NotificationArea.h"
 #include "tests/server/end_to_end/ServerFixture.h"
+#include "tests/support/Input.h"
+
+using Input::PressTogether;
 
 namespace {
 
@@ -56,24 +58,6 @@ std::optional<DWORD> StoredHotKey() {
     return RegistryKey::Open(HKEY_CURRENT_USER, kSettingsKey, KEY_QUERY_VALUE).ReadBinary<DWORD>(L"HKDD");
 }
 
-// The pointer moves there and presses the button, all as input, so that the press is where the
-// pointer is.
-void Click(POINT at, DWORD down, DWORD up) {
-    const auto absolute = [](LONG value, int metric) {
-        return static_cast<LONG>(value * 65535 / (GetSystemMetrics(metric) - 1));
-    };
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = absolute(at.x, SM_CXSCREEN);
-        input.mi.dy = absolute(at.y, SM_CYSCREEN);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | down;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | up;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
 void PressButton(HWND dialog, int id) {
     PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
@@ -93,7 +77,7 @@ bool ClickBox(HWND dialog, int id) {
     const bool before = Checked(dialog, id);
     RECT box{};
     GetWindowRect(GetDlgItem(dialog, id), &box);
-    Click({box.left + 5, (box.top + box.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    Input::Click({box.left + 5, (box.top + box.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     return WaitUntil([&] { return Checked(dialog, id) != before; });
 }
 
@@ -105,7 +89,7 @@ void Type(const std::vector<WORD>& keys) {
 HWND OpenFromTrayMenu(const ServerProcess& server) {
     std::optional<TrayIconSeen> icon;
     if (!WaitUntil([&] { return (icon = FindTrayIcon()).has_value(); })) return nullptr;
-    Click(CentreOf(icon->screen), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    Input::Click(CentreOf(icon->screen), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     if (!WaitUntil([] {
             const HWND menu = FindWindowW(L"#32768", nullptr);
             return menu && IsWindowVisible(menu);

@@ -3,8 +3,10 @@
 
 #include <vector>
 
-#include "tests/server/end_to_end/HotKeys.h"
 #include "tests/server/end_to_end/ServerFixture.h"
+#include "tests/support/Input.h"
+
+using Input::PressTogether;
 
 TEST_CASE("the stored hot key starts the main program at the cursor or not, with auto-exit or not") {
     const struct {

@@ -1,6 +1,5 @@
 #include "tests/server/end_to_end/ServerFixture.h"
 
-#include <tlhelp32.h>
 #include <winternl.h>
 
 #include <cstring>
@@ -54,23 +53,13 @@ std::wstring ReadText(const fs::path& file) {
     return text;
 }
 
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
 // The hidden dialog is the one without a caption: it is never seen. Its visibility is no sign,
 // since it is shown for a moment whenever it hides again.
-BOOL CALLBACK MatchHiddenDialog(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
+bool IsHiddenDialog(HWND window) {
     wchar_t className[32] = {};
     GetClassNameW(window, className, 32);
-    if (owner != search.processId || std::wstring(className) != L"#32770") return TRUE;
-    if ((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return TRUE;
-    search.found = window;
-    return FALSE;
+    return std::wstring(className) == L"#32770" &&
+           (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
 }
 
 void RemoveLeftovers() {
@@ -170,9 +159,7 @@ bool ServerProcess::WaitUntilRunning(DWORD timeoutMs) {
 }
 
 HWND ServerProcess::Dialog() const {
-    WindowSearch search{id_, nullptr};
-    EnumWindows(&MatchHiddenDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return WindowOf(id_, &IsHiddenDialog);
 }
 
 void ServerProcess::Command(UINT id) const {
@@ -244,18 +231,6 @@ void PostKey(HWND control, WORD key) {
 void StoreHotKeySettings(DWORD bits) {
     RegistryKey::Create(HKEY_CURRENT_USER, kSettingsKey, KEY_ALL_ACCESS)
         .WriteBinary(L"HKDD", &bits, sizeof bits);
-}
-
-std::vector<ProcessEntry> FindProcesses(const wchar_t* exeName) {
-    std::vector<ProcessEntry> found;
-    const MHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
-         more = Process32NextW(snapshot.Get(), &entry))
-        if (_wcsicmp(entry.szExeFile, exeName) == 0)
-            found.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
-    return found;
 }
 
 // The 32-bit layout of the process environment block and of its process parameters.

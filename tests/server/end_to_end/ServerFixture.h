@@ -17,6 +17,7 @@
 
 #include "library/Handle.h"
 #include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/Processes.h"
 #include "tools/simcard/SimCardControl.h"
 
 // One start of the main program, as the stand-in recorded it.
@@ -102,12 +103,6 @@ constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersio
 constexpr const wchar_t* kRunValue = L"Volarix 4 - {03CA7E57-01E1-4978-BC0A-A39982E37DDA}";
 constexpr const wchar_t* kLegacyRunValue = L"Volarix 4";
 
-// The processes of an executable name, each with its parent.
-struct ProcessEntry {
-    DWORD id;
-    DWORD parentId;
-};
-std::vector<ProcessEntry> FindProcesses(const wchar_t* exeName);
 // What another process was started with, read from its own memory.
 struct StartInfo {
     std::wstring commandLine;

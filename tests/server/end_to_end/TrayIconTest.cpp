@@ -9,6 +9,7 @@
 #include "app/shared/RegistryKey.h"
 #include "tests/server/end_to_end/NotificationArea.h"
 #include "tests/server/end_to_end/ServerFixture.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -39,16 +40,7 @@ void SetTrayIconOption(bool hidden) {
 }
 
 void Click(const RECT& at, DWORD down, DWORD up, int times = 1) {
-    SetCursorPos((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    std::vector<INPUT> inputs;
-    for (int i = 0; i < times; ++i)
-        for (const DWORD flag : {down, up}) {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            inputs.push_back(input);
-        }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Input::Click({(at.left + at.right) / 2, (at.top + at.bottom) / 2}, down, up, times);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/server/end_to_end/NotificationArea.h"
 #include "tests/server/end_to_end/ServerFixture.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -18,20 +19,12 @@ HWND OpenMenu() {
 }
 
 void Key(WORD key) {
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    Input::PressKey(key);
 }
 
 void RightClick(const RECT& at) {
-    SetCursorPos((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    Input::Click({(at.left + at.right) / 2, (at.top + at.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN,
+                 MOUSEEVENTF_RIGHTUP);
 }
 
 std::vector<DWORD> ChildrenNamed(DWORD parent, const wchar_t* exeName) {

@@ -1,0 +1,24 @@
+#pragma once
+// The running processes of a program, found by the file name of its executable (in any case) in
+// the system's list of processes, and the top-level windows of a process.
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+struct ProcessEntry {
+    DWORD id;
+    DWORD parentId;
+};
+
+std::vector<ProcessEntry> FindProcesses(const wchar_t* exeName);
+std::vector<DWORD> ProcessIdsOf(const wchar_t* exeName);
+
+DWORD ProcessOf(HWND window);
+// The process's top-level windows for which `matches` holds, topmost first.
+std::vector<HWND> WindowsOf(DWORD processId, const std::function<bool(HWND)>& matches);
+// The first of them, or null.
+HWND WindowOf(DWORD processId, const std::function<bool(HWND)>& matches);
+// The shown top-level window of the process that holds a control of that id, or null: the
+// programs' windows are told apart by their controls.
+HWND ShownWindowWith(DWORD processId, int controlId);
