@@ -10,7 +10,6 @@
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
-#include "tests/support/Input.h"
 
 namespace {
 
@@ -40,22 +39,36 @@ BOOL CALLBACK MatchVisibleControl(HWND child, LPARAM context) {
     return FALSE;
 }
 
-// Over the volume bar of the first row that shows, in every view: a right click there asks for
-// the window's menu.
-POINT MenuPoint(HWND window) {
+// The volume bar of the first row that shows, in every view.
+HWND FirstVolumeBar(HWND window) {
     constexpr int kRowVolume = 1036;
     ControlSearch search{kRowVolume, nullptr};
     EnumChildWindows(window, &MatchVisibleControl, reinterpret_cast<LPARAM>(&search));
-    const RECT bar = WindowRectOf(search.found);
+    return search.found;
+}
+
+// Over that bar a right click asks for the window's menu.
+POINT MenuPoint(HWND window) {
+    const RECT bar = WindowRectOf(FirstVolumeBar(window));
     return {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
 }
 
 void RightClickAt(POINT screen) {
-    Input::Click(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    MoveMouseTo(screen);
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, clicks, sizeof(INPUT));
 }
 
 void PressShiftF10() {
-    Input::PressTogether({VK_SHIFT, VK_F10});
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[3].ki.wVk = VK_SHIFT;
+    keys[1].ki.wVk = keys[2].ki.wVk = VK_F10;
+    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
 }
 
 BOOL CALLBACK CollectMenu(HWND window, LPARAM context) {
@@ -405,4 +418,32 @@ TEST_CASE("without devices a right click opens no menu; with devices but no pane
     PressKey(VK_ESCAPE);
     PressKey(VK_ESCAPE);
     CHECK(WaitForNoMenu());
+}
+
+TEST_CASE("View Height makes the line's area as high as the number of rows chosen in its submenu") {
+    QuietStart start(kDefaultSettings | kMinimal1View);
+    REQUIRE(start.window);
+    const HWND bar = FirstVolumeBar(start.window);
+    REQUIRE(bar);
+    const HWND row = GetParent(bar);
+    const HWND entries = GetParent(row);
+    const int rowHeight = SizeOf(WindowRectOf(row)).cy;
+    const auto entriesHeight = [&] {
+        RECT client{};
+        GetClientRect(entries, &client);
+        return client.bottom;
+    };
+    // Customize, View Height, then the count by its digit.
+    for (const int rows : {2, 1}) {
+        CAPTURE(rows);
+        RightClickAt(MenuPoint(start.window));
+        REQUIRE(WaitForMenus(1));
+        PressKey('C');
+        REQUIRE(WaitForMenus(2));
+        PressKey('H');
+        REQUIRE(WaitForMenus(3));
+        PressKey(static_cast<WORD>('0' + rows));
+        REQUIRE(WaitForNoMenu());
+        CHECK(WaitUntil([&] { return entriesHeight() == rows * rowHeight; }));
+    }
 }
