@@ -10,6 +10,7 @@
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -54,21 +55,11 @@ POINT MenuPoint(HWND window) {
 }
 
 void RightClickAt(POINT screen) {
-    MoveMouseTo(screen);
-    INPUT clicks[2] = {};
-    clicks[0].type = clicks[1].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    SendInput(2, clicks, sizeof(INPUT));
+    Input::Click(screen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 void PressShiftF10() {
-    INPUT keys[4] = {};
-    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[3].ki.wVk = VK_SHIFT;
-    keys[1].ki.wVk = keys[2].ki.wVk = VK_F10;
-    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
+    Input::PressTogether({VK_SHIFT, VK_F10});
 }
 
 BOOL CALLBACK CollectMenu(HWND window, LPARAM context) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "library/Handle.h"
-#include "tests/app/WideText.h"
+#include "tests/support/WideText.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
