@@ -12,10 +12,9 @@
 
 using Names = std::vector<std::wstring>;
 
-TEST_CASE("a playback destination shows its own row first, then a row per source and per further control") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(
+    HostOnBuiltInCard,
+    "a playback destination shows its own row first, then a row per source and per further control") {
     TestLine line(host, 0, 0);
 
     CHECK_FALSE(line.IsListMode());
@@ -39,10 +38,9 @@ TEST_CASE("a playback destination shows its own row first, then a row per source
     CHECK_FALSE(line.Row(L"Mic Boost").Item().HasFader());
 }
 
-TEST_CASE("a recording destination shows a pick row per input, each followed by the rows of its line") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(
+    HostOnBuiltInCard,
+    "a recording destination shows a pick row per input, each followed by the rows of its line") {
     TestLine line(host, 0, 1);
 
     CHECK(line.IsListMode());
@@ -147,12 +145,9 @@ device "Card"
     CHECK_FALSE(line.Row(L"Speakers").Item().switchBlock.on);
 }
 
-TEST_CASE("a selector that cannot be read leaves the destination without rows") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a selector that cannot be read leaves the destination without rows") {
     const DWORD mux = card.Control(0, L"record", L"mux");
     card.FailCalls({SIMCARD_GETCONTROLDETAILS, 0, SIMCARD_ANY, mux, SIMCARD_ALWAYS, MMSYSERR_ERROR});
-    TestHost host;
     TestLine line(host, 0, 1);
     CHECK(line.Entries().RowCount() == 0);
     CHECK(line.Rows().empty());
@@ -239,10 +234,8 @@ device "Card"
     CHECK(capture.GetUsageCount(mic) == 0);
 }
 
-TEST_CASE("an entries area that cannot be created ends the program with its reason") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "an entries area that cannot be created ends the program with its reason") {
     const unsigned long mixerId = 0;
     const unsigned long destination = 0;
     long listMode = 1;

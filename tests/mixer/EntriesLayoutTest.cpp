@@ -143,11 +143,8 @@ TEST_CASE("a click on a row that is cut off scrolls it into view and tints it; a
     CHECK(tinted.At(1, 1) != GetSysColor(COLOR_WINDOW));
 }
 
-TEST_CASE("a shrinking recording line keeps its picked input in view") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a shrinking recording line keeps its picked input in view") {
     card.SetValues(0, card.Control(0, L"record", L"mux"), {0, 0, 0, 1});
-    TestHost host;
     TestLine line(host, 0, 1);
     CDestinationLineEntries& entries = line.Entries();
     const int rowHeight = entries.EntryHeight();
@@ -237,11 +234,9 @@ device "Card"
     CHECK(recording.RowNames() == Names{L"Volume All", L"Echo", L"Zulu"});
 }
 
-TEST_CASE("the first focus goes to the first row that can take it, never to an input not picked") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "the first focus goes to the first row that can take it, never to an input not picked") {
     card.SetValues(0, card.Control(0, L"record", L"mux"), {0, 1, 0, 0});
-    TestHost host;
     TestLine line(host, 0, 1);
     host.Activate();
     line.Entries().SetInitialFocus();
@@ -254,11 +249,9 @@ TEST_CASE("the first focus goes to the first row that can take it, never to an i
     CHECK(GetFocus() == playback.Row(L"Master Volume").GetDlgItem(IDC_ROW_VALUE));
 }
 
-TEST_CASE("showing the rows by level stacks them again and brings the picked input into view") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "showing the rows by level stacks them again and brings the picked input into view") {
     card.SetValues(0, card.Control(0, L"record", L"mux"), {0, 0, 0, 1});
-    TestHost host;
     TestLine line(host, 0, 1);
     CDestinationLineEntries& entries = line.Entries();
     const int rowHeight = entries.EntryHeight();
@@ -276,10 +269,7 @@ TEST_CASE("showing the rows by level stacks them again and brings the picked inp
     CHECK_FALSE(entries.HasExtendedEntries());
 }
 
-TEST_CASE("the view places the rows, and a drag ends when the main window asks") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "the view places the rows, and a drag ends when the main window asks") {
     TestLine line(host, 0, 0);
     CDestinationLineEntries& entries = line.Entries();
     CAdjustMixer& wave = line.Row(L"Wave");

@@ -28,10 +28,7 @@ bool Contains(const std::vector<std::wstring>& names, const wchar_t* name) {
 
 } // namespace
 
-TEST_CASE("a volume changed elsewhere shows in its row without a rebuild") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a volume changed elsewhere shows in its row without a rebuild") {
     TestLine line(host, 0, 0);
     CAdjustMixer& master = line.Row(L"Master Volume");
 
@@ -47,11 +44,9 @@ TEST_CASE("a volume changed elsewhere shows in its row without a rebuild") {
     CHECK(RowValues(master) == Values{65535, 0});
 }
 
-TEST_CASE("a click on a mute button goes through the mixer and comes back to the row") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "a click on a mute button goes through the mixer and comes back to the row") {
     const DWORD mute = card.Control(0, L"wave", L"mute");
-    TestHost host;
     TestLine line(host, 0, 0);
     CAdjustMixer& wave = line.Row(L"Wave");
     const int restartsBefore = host.countdownRestarts;
@@ -67,11 +62,8 @@ TEST_CASE("a click on a mute button goes through the mixer and comes back to the
     CHECK(line.rebuilds == 0);
 }
 
-TEST_CASE("another input picked elsewhere moves the pick between the rows") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "another input picked elsewhere moves the pick between the rows") {
     const DWORD mux = card.Control(0, L"record", L"mux");
-    TestHost host;
     TestLine line(host, 0, 1);
 
     card.SetValues(0, mux, {0, 1, 0, 0});
@@ -99,10 +91,7 @@ TEST_CASE("another input picked elsewhere moves the pick between the rows") {
     CHECK(line.rebuilds == 0);
 }
 
-TEST_CASE("a selector whose inputs changed makes the line rebuild its rows") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a selector whose inputs changed makes the line rebuild its rows") {
     TestLine line(host, 0, 1);
 
     card.RenameLine(0, card.Line(0, L"recline"), L"Line Input");
@@ -114,10 +103,8 @@ TEST_CASE("a selector whose inputs changed makes the line rebuild its rows") {
     CHECK(line.RowNames().size() == 4);
 }
 
-TEST_CASE("a line change re-reads only that line's rows, and rebuilds when they no longer fit") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "a line change re-reads only that line's rows, and rebuilds when they no longer fit") {
     TestLine line(host, 0, 0);
     const MixerItem* master = &line.Row(L"Master Volume").Item();
     const MixerItem* wave = &line.Row(L"Wave").Item();
@@ -140,10 +127,7 @@ TEST_CASE("a line change re-reads only that line's rows, and rebuilds when they 
     card.ClearFaults();
 }
 
-TEST_CASE("a line change on a recording input keeps its row the input's pick") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a line change on a recording input keeps its row the input's pick") {
     TestLine line(host, 0, 1);
     const struct {
         const wchar_t* line;
@@ -168,10 +152,9 @@ TEST_CASE("a line change on a recording input keeps its row the input's pick") {
     CHECK(line.Row(L"Mic Boost").Item().HasSwitchControl());
 }
 
-TEST_CASE("a source added to a playback destination shows up; a destination that still fits keeps its rows") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(
+    HostOnBuiltInCard,
+    "a source added to a playback destination shows up; a destination that still fits keeps its rows") {
     TestLine line(host, 0, 0);
     const MixerItem* master = &line.Row(L"Master Volume").Item();
 
@@ -184,11 +167,9 @@ TEST_CASE("a source added to a playback destination shows up; a destination that
     CHECK(line.RowNames().back() == L"Aux");
 }
 
-TEST_CASE("a control that cannot be read again is not shown with stale values: the line rebuilds") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "a control that cannot be read again is not shown with stale values: the line rebuilds") {
     const DWORD volume = card.Control(0, L"synth", L"volume");
-    TestHost host;
     TestLine line(host, 0, 0);
 
     card.FailCalls({SIMCARD_GETCONTROLDETAILS, 0, SIMCARD_ANY, volume, 1, MMSYSERR_ERROR});
@@ -198,11 +179,8 @@ TEST_CASE("a control that cannot be read again is not shown with stale values: t
     CHECK(RowValues(line.Row(L"SW Synth")) == Values{1000, 2000});
 }
 
-TEST_CASE("a selector that cannot be read after a change makes the line rebuild") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a selector that cannot be read after a change makes the line rebuild") {
     const DWORD mux = card.Control(0, L"record", L"mux");
-    TestHost host;
     TestLine line(host, 0, 1);
 
     card.FailCalls({SIMCARD_GETCONTROLDETAILS, 0, SIMCARD_ANY, mux, 1, MMSYSERR_ERROR});

@@ -204,10 +204,7 @@ device "Card"
     CHECK_FALSE(line.Row(L"Second").Item().switchBlock.on);
 }
 
-TEST_CASE("a rebuild waits until the row's drag has ended") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a rebuild waits until the row's drag has ended") {
     TestLine line(host, 0, 0);
     const HWND bar = ControlOf(line.Row(L"Master Volume"), IDC_ROW_VOLUME);
     const POINT middle = CentreOf(bar);
@@ -255,10 +252,8 @@ void CALLBACK MenuStep(HWND, UINT, UINT_PTR timer, DWORD) {
 
 } // namespace
 
-TEST_CASE("a rebuild waits until the row's value menu has closed, and leaves no hold behind") {
-    SimCardControl card;
-    card.LoadBuiltInCard();
-    TestHost host;
+TEST_CASE_FIXTURE(HostOnBuiltInCard,
+                  "a rebuild waits until the row's value menu has closed, and leaves no hold behind") {
     TestLine line(host, 0, 0);
     const HWND edit = ControlOf(line.Row(L"Master Volume"), IDC_ROW_VALUE);
 

@@ -14,6 +14,7 @@
 #include "mixer/Arrangement.h"
 #include "mixer/DestinationLineEntries.h"
 #include "mixer/MixerHost.h"
+#include "tools/simcard/SimCardControl.h"
 
 class CAdjustMixer;
 
@@ -152,6 +153,16 @@ private:
     HWND window_{};
     HWND captured_{};
     HANDLE menuSemaphore_{};
+};
+
+// The simulated card as it starts, with a host for the panes made after it: the set-up of most
+// tests of a line's entries.
+struct BuiltInCard {
+    BuiltInCard() { card.LoadBuiltInCard(); }
+    SimCardControl card;
+};
+struct HostOnBuiltInCard : BuiltInCard {
+    TestHost host;
 };
 
 // A destination line reduced to what its entries area needs: a child of the host window whose
