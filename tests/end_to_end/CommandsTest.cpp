@@ -1,7 +1,8 @@
 // The shipped main program's commands as its menus send them, seen from outside: the choices
 // they store come back at the next start, the notes held back until the window shows come one
 // after another and stay away once switched off, a device renamed in the name map keeps its
-// name, and Exit All ends the program while one of its dialogs is open.
+// name, Exit All ends the program while one of its dialogs is open, and System Sound starts the
+// system's sounds applet.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "library/Handle.h"
 #include "tests/end_to_end/MainProgramRun.h"
@@ -36,6 +38,7 @@ constexpr WPARAM kSpinSystem = 328;
 constexpr WPARAM kMargin5 = 335;
 constexpr WPARAM kMinimal2 = 312;
 constexpr WPARAM kAgileFade = 321;
+constexpr WPARAM kSystemSound = 352;
 
 constexpr int kDeviceCombo = 1003;
 constexpr int kOnTopBox = 1009;
@@ -286,4 +289,27 @@ TEST_CASE("without a title bar Move brings the window under the pointer and drag
     CHECK(WaitUntil([&] { return WindowRectOf(window).left == moved.left + 30; }));
     PostMessageW(window, WM_LBUTTONUP, 0, 0);
     CHECK(WaitUntil([&] { return GetGUIThreadInfo(gui, &thread) && !thread.hwndCapture; }));
+}
+
+TEST_CASE("System Sound starts the system's sounds applet and leaves it to itself") {
+    const StoredSettings settings;
+    settings.SetDword(L"VX", kWithoutNotes);
+    MainProgramRun run;
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    const DWORD program = ProcessOf(window);
+    // The command returns at once: a note, had the start failed, would hold it.
+    Command(window, kSystemSound);
+    std::vector<DWORD> applets;
+    REQUIRE(WaitUntil([&] {
+        applets.clear();
+        for (const ProcessEntry& process : FindProcesses(L"control.exe"))
+            if (process.parentId == program) applets.push_back(process.id);
+        return !applets.empty();
+    }));
+    for (const DWORD id : applets) {
+        const MHandle applet(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+        TerminateProcess(applet.Get(), 0);
+    }
 }
