@@ -14,7 +14,7 @@ target_compile_definitions(vx_doctest_main PUBLIC DOCTEST_CONFIG_NO_MULTITHREADI
 # library, so that each program takes only what it uses.
 add_library(vx_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/Input.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/Processes.cpp)
-target_link_libraries(vx_test_support PUBLIC user32)
+target_link_libraries(vx_test_support PUBLIC user32 shlwapi)
 
 # Programs that run on the simulated sound card live in one folder with its winmm.dll.
 set(VX_SIMCARD_DIR ${CMAKE_BINARY_DIR}/tests/simcard)

@@ -8,6 +8,7 @@
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/Settings.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
+#include "tests/support/ScratchKey.h"
 
 namespace {
 
@@ -16,40 +17,20 @@ constexpr DWORD kOnTop = 1u << 21;
 
 // The settings key of these tests, empty at the start and gone at the end, and a device list
 // with three devices of which none is selected.
-class Fixture {
+class Fixture : public ScratchKey {
 public:
-    Fixture() {
-        RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
-        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    Fixture() : ScratchKey(kKey) {
         combo = CreateWindowExW(0, L"ComboBox", nullptr, WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr,
                                 nullptr, nullptr, nullptr);
         for (const wchar_t* name : {L"A", L"B", L"C"})
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         settings.UseDeviceCombo(combo);
     }
-    ~Fixture() {
-        DestroyWindow(combo);
-        RegCloseKey(key);
-        RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
-    }
+    ~Fixture() { DestroyWindow(combo); }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;
 
     void Select(int device) const { SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(device), 0); }
-    void Store(const wchar_t* name, DWORD type, const void* data, DWORD size) const {
-        RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    }
-    void StoreDword(const wchar_t* name, DWORD value) const { Store(name, REG_DWORD, &value, sizeof value); }
-    bool Has(const wchar_t* name) const {
-        return RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    }
-    DWORD Stored(const wchar_t* name) const {
-        DWORD value = 0, size = sizeof value;
-        RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-        return value;
-    }
-
-    HKEY key{};
     HWND combo{};
     SettingsAccess settings{kKey};
 };
@@ -77,11 +58,11 @@ TEST_CASE("a writer with nothing stored starts from the default, with the select
     for (const Case& c : cases) {
         CAPTURE(static_cast<int>(c.whenAbsent));
         CAPTURE(c.selection);
-        RegDeleteValueW(fixture.key, Settings::kValueName);
+        RegDeleteValueW(fixture.Get(), Settings::kValueName);
         fixture.Select(c.selection);
         CHECK(fixture.settings.Update(SetOnTop, c.whenAbsent) == c.written);
         CHECK(fixture.Has(Settings::kValueName) == c.written);
-        if (c.written) CHECK(fixture.Stored(Settings::kValueName) == c.stored);
+        if (c.written) CHECK(fixture.Dword(Settings::kValueName) == c.stored);
     }
 }
 
@@ -92,9 +73,9 @@ TEST_CASE("a writer changes only its own field of what is stored") {
     for (const auto whenAbsent :
          {SettingsAccess::WhenAbsent::DefaultWithSelection, SettingsAccess::WhenAbsent::Default,
           SettingsAccess::WhenAbsent::WriteNothing}) {
-        fixture.StoreDword(Settings::kValueName, stored);
+        fixture.SetDword(Settings::kValueName, stored);
         CHECK(fixture.settings.Update(SetOnTop, whenAbsent));
-        CHECK(fixture.Stored(Settings::kValueName) == (stored | kOnTop));
+        CHECK(fixture.Dword(Settings::kValueName) == (stored | kOnTop));
     }
 }
 
@@ -104,7 +85,7 @@ TEST_CASE("the writers that need a device write nothing while none is selected")
     CHECK_FALSE(fixture.Has(Settings::kValueName));
     fixture.Select(1);
     CHECK(fixture.settings.UpdateForSelection(SetOnTop));
-    CHECK(fixture.Stored(Settings::kValueName) == (Settings::kDefault | 1 | kOnTop));
+    CHECK(fixture.Dword(Settings::kValueName) == (Settings::kDefault | 1 | kOnTop));
 }
 
 TEST_CASE("a value that is not a 4-byte number reads as none") {
@@ -125,8 +106,8 @@ TEST_CASE("a value that is not a 4-byte number reads as none") {
     };
     for (const auto& c : cases) {
         CAPTURE(c.what);
-        fixture.Store(Settings::kValueName, c.type, c.data, c.size);
-        fixture.Store(L"AD1F", c.type, c.data, c.size);
+        fixture.SetRaw(Settings::kValueName, c.type, c.data, c.size);
+        fixture.SetRaw(L"AD1F", c.type, c.data, c.size);
         CHECK(fixture.settings.Read().Value() == Settings::kDefault);
         const StartSettings start = fixture.settings.ReadStartSettings(3);
         CHECK(start.settings.Value() == Settings::kDefault);
@@ -139,10 +120,10 @@ TEST_CASE("a value that is not a 4-byte number reads as none") {
 TEST_CASE("a start restores the stored device only when it has a pane, else device 0 with its own flags") {
     const Fixture fixture;
     const DWORD stored = (Settings::kDefault | kOnTop | 0x300) & ~0xFFu; // bits 8 and 9 carry nothing
-    fixture.StoreDword(Settings::kValueName, stored | 2);
-    fixture.StoreDword(L"AD2F", DeviceFlags::kAdvanced | 1);
+    fixture.SetDword(Settings::kValueName, stored | 2);
+    fixture.SetDword(L"AD2F", DeviceFlags::kAdvanced | 1);
     const DeviceFlags firstDevice(DeviceFlags::kAdvanced | DeviceFlags::kExtended | 3);
-    fixture.StoreDword(L"AD0F", firstDevice.Value());
+    fixture.SetDword(L"AD0F", firstDevice.Value());
 
     const StartSettings start = fixture.settings.ReadStartSettings(3);
     CHECK(start.device == 2);
@@ -155,7 +136,7 @@ TEST_CASE("a start restores the stored device only when it has a pane, else devi
     CHECK(fewer.settings.Value() == Settings::kDefault);
     CHECK(fewer.flags == firstDevice);
 
-    RegDeleteValueW(fixture.key, Settings::kValueName);
+    RegDeleteValueW(fixture.Get(), Settings::kValueName);
     const StartSettings none = fixture.settings.ReadStartSettings(3);
     CHECK(none.device == 0);
     CHECK(none.settings.Value() == Settings::kDefault);
@@ -172,7 +153,7 @@ TEST_CASE("the device flags hold Extended only under Advanced, and the line in t
 
     const Fixture fixture;
     CHECK(fixture.settings.WriteDeviceFlags(1, DeviceFlags::FromBoxes(true, false).WithLine(2)));
-    CHECK(fixture.Stored(L"AD1F") == (DeviceFlags::kAdvanced | 2));
+    CHECK(fixture.Dword(L"AD1F") == (DeviceFlags::kAdvanced | 2));
     CHECK(fixture.settings.ReadDeviceFlags(1).Line() == 2);
     CHECK(fixture.settings.ReadDeviceFlags(0) == DeviceFlags());
 }
@@ -180,7 +161,7 @@ TEST_CASE("the device flags hold Extended only under Advanced, and the line in t
 TEST_CASE("the minimal margin is read with the stored options, and is the default's without them") {
     const Fixture fixture;
     CHECK(fixture.settings.MinimalMargin() == 0);
-    fixture.StoreDword(Settings::kValueName, Settings::kDefault | (5u << 23));
+    fixture.SetDword(Settings::kValueName, Settings::kDefault | (5u << 23));
     CHECK(fixture.settings.MinimalMargin() == 5);
 }
 
