@@ -1,6 +1,7 @@
 // The icon's menu and its commands, driven from outside.
 #include <doctest/doctest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/server/end_to_end/NotificationArea.h"
@@ -27,6 +28,12 @@ void RightClick(const RECT& at) {
                  MOUSEEVENTF_RIGHTUP);
 }
 
+// A right click near the one before it, within the double-click time, is a double click, which
+// opens no menu; clicks that alternate between two corners of the icon stay single.
+POINT IconCorner(const RECT& icon, bool topLeft) {
+    return topLeft ? POINT{icon.left + 2, icon.top + 2} : POINT{icon.right - 3, icon.bottom - 3};
+}
+
 std::vector<DWORD> ChildrenNamed(DWORD parent, const wchar_t* exeName) {
     std::vector<DWORD> children;
     for (const ProcessEntry& entry : FindProcesses(exeName))
@@ -50,6 +57,52 @@ TEST_CASE("a right click opens the menu, whose Launch starts the main program fr
     CHECK(f.install.Launches()[0].commandLine ==
           L"\"*/P:" + f.install.Folder() + L"*\"\"*/H:FromSysTrayMenu*\"\"*/O:Default*\"\"*/E:User*\"");
     CHECK(f.install.Launches()[0].endedBy.empty());
+}
+
+TEST_CASE("F1 on an item of the menu opens the help at the item's topic, on the submenu at the submenu's") {
+    const struct {
+        const char* item;
+        std::vector<WORD> keys; // from the menu as it opens, with nothing selected
+        int topic;
+    } kCases[] = {
+        {"Help", {VK_DOWN}, 65940},
+        {"Launch", {VK_UP}, 65936},
+        {"Exit All, greyed", {VK_UP, VK_UP}, 65937},
+        {"Shut Down", {VK_UP, VK_UP, VK_UP}, 65938},
+        {"Proceed", {VK_UP, VK_UP, VK_UP, VK_RIGHT}, 65938},
+    };
+    ServerFixture f;
+    ServerProcess server(f.install, L"");
+    REQUIRE(server.WaitUntilRunning());
+    std::optional<TrayIconSeen> icon;
+    REQUIRE(WaitUntil([&] { return (icon = FindTrayIcon()).has_value(); }));
+    bool topLeft = false;
+    for (const auto& [item, keys, topic] : kCases) {
+        CAPTURE(std::string(item));
+        Input::Click(IconCorner(icon->screen, topLeft = !topLeft), MOUSEEVENTF_RIGHTDOWN,
+                     MOUSEEVENTF_RIGHTUP);
+        const HWND menu = OpenMenu();
+        REQUIRE(menu);
+        for (const WORD key : keys) Key(key);
+        Key(VK_F1);
+        std::vector<DWORD> viewers;
+        REQUIRE(WaitUntil([&] { return !(viewers = ChildrenNamed(server.Id(), L"hh.exe")).empty(); }));
+        for (const DWORD id : viewers) {
+            const auto info = ReadStartInfo(id);
+            REQUIRE(info);
+            CHECK(info->commandLine == L"hh.exe -mapid " + std::to_wstring(topic) + L" ms-its:" +
+                                           f.install.Folder() + L"Volarix.chm");
+            const MHandle viewer(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+            TerminateProcess(viewer.Get(), 0);
+            WaitForSingleObject(viewer.Get(), INFINITE);
+        }
+        // F1 leaves the menu open.
+        REQUIRE(WaitUntil([&] {
+            if (!IsWindowVisible(menu)) return true;
+            Key(VK_ESCAPE);
+            return false;
+        }));
+    }
 }
 
 TEST_CASE("System Sound starts the sound applet and Help reports the missing help file") {
