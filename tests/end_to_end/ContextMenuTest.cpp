@@ -4,9 +4,11 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "library/Gdi.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
@@ -77,12 +79,30 @@ std::vector<HWND> OpenMenus() {
     return menus;
 }
 
-// The newest menu once exactly `count` are open; null when they do not open.
-HWND WaitForMenus(size_t count) {
-    std::vector<HWND> menus;
-    if (!WaitUntil([&] { return (menus = OpenMenus()).size() == count; }, 10000) || menus.empty())
-        return nullptr;
-    return menus.front();
+// Once exactly `count` menus are open, the one among them that is not in `before`; null when
+// they do not open. The order of the windows does not tell: a menu can show before it is put on
+// top of the others.
+HWND WaitForMenus(size_t count, const std::vector<HWND>& before = {}) {
+    HWND opened = nullptr;
+    WaitUntil(
+        [&] {
+            const std::vector<HWND> menus = OpenMenus();
+            if (menus.size() != count) return false;
+            const auto fresh = std::find_if(menus.begin(), menus.end(), [&](HWND menu) {
+                return std::find(before.begin(), before.end(), menu) == before.end();
+            });
+            opened = fresh == menus.end() ? nullptr : *fresh;
+            return opened != nullptr;
+        },
+        10000);
+    return opened;
+}
+
+// Presses the mnemonic of a submenu's entry in the newest open menu; the submenu once it opens.
+HWND OpenSubmenu(WORD mnemonic) {
+    const std::vector<HWND> before = OpenMenus();
+    PressKey(mnemonic);
+    return WaitForMenus(before.size() + 1, before);
 }
 
 bool WaitForNoMenu() {
@@ -100,30 +120,121 @@ bool IsInk(COLORREF colour) {
     return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 200;
 }
 
+// A window's client area as the screen shows it, copied at once.
+class ClientPicture {
+public:
+    explicit ClientPicture(HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        left_ = origin.x;
+        top_ = origin.y;
+        width_ = client.right;
+        height_ = client.bottom;
+        if (width_ <= 0 || height_ <= 0) return;
+        const HDC screen = GetDC(nullptr);
+        const MDC<MBitmap, MFontShell> copy(screen, width_, height_);
+        const bool copied =
+            BitBlt(copy.MemoryDC(), 0, 0, width_, height_, screen, left_, top_, SRCCOPY) != FALSE;
+        ReleaseDC(nullptr, screen);
+        if (!copied) return;
+        pixels_.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) pixels_.push_back(GetPixel(copy.MemoryDC(), x, y));
+    }
+
+    bool IsEmpty() const { return pixels_.empty(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    COLORREF At(int x, int y) const {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
+    }
+    // The same place and size on the screen, and the same pixels.
+    bool operator==(const ClientPicture&) const = default;
+
+private:
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::vector<COLORREF> pixels_;
+};
+
+// A menu's rows, as it lays them out: centred between its margins.
+struct RowSpan {
+    int kind;
+    int top;
+    int height;
+};
+
+std::vector<RowSpan> RowSpans(const ClientPicture& picture, const std::vector<int>& rows) {
+    int total = 0;
+    for (const int row : rows) total += HeightOf(row);
+    int top = (picture.Height() - total) / 2;
+    std::vector<RowSpan> spans;
+    for (const int row : rows) {
+        spans.push_back({row, top, HeightOf(row)});
+        top += HeightOf(row);
+    }
+    return spans;
+}
+
+// Whether the inner part of a row, between `left` and `right`, holds a pixel that `matches`.
+template <class Match>
+bool RowHolds(const ClientPicture& picture, const RowSpan& span, int left, int right, Match matches) {
+    const int top = std::max(span.top + 2, 0),
+              bottom = std::min(span.top + span.height - 2, picture.Height());
+    left = std::max(left, 0);
+    right = std::min(right, picture.Width());
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (matches(picture.At(x, y))) return true;
+    return false;
+}
+
+// The picture column, in from the client area's left edge, and where an item's text begins.
+constexpr int kPictureLeft = 3, kPictureRight = 22, kTextLeft = 31;
+
+bool IsText(COLORREF colour) {
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 600;
+}
+
+// Every item shows its text: a menu window shows before its items are painted.
+bool ShowsEveryItem(const ClientPicture& picture, const std::vector<int>& rows) {
+    for (const RowSpan& span : RowSpans(picture, rows))
+        if (span.kind == kItem && !RowHolds(picture, span, kTextLeft, picture.Width() - 3, IsText))
+            return false;
+    return true;
+}
+
+// The menu as the screen shows it once it has painted: its program has dealt with what opened
+// it, every item shows, and two pictures one poll apart agree. Wine paints a window in the
+// window's own process and puts the picture on the screen a little later, so a menu can be open
+// and show nothing yet, or the screen beneath it.
+ClientPicture PaintedMenu(HWND menu, const std::vector<int>& rows) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(menu, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+    std::optional<ClientPicture> last;
+    const bool painted = WaitUntil(
+        [&] {
+            ClientPicture now(menu);
+            const bool settled = last && !now.IsEmpty() && now == *last && ShowsEveryItem(now, rows);
+            last = std::move(now);
+            return settled;
+        },
+        10000);
+    REQUIRE_MESSAGE(painted, "the menu did not finish painting");
+    return *last;
+}
+
 // The items whose picture column shows a picture: those checked, in a group whose pictures show
 // only on the checked item.
 std::vector<int> MarkedItems(HWND menu, const std::vector<int>& rows) {
-    RECT client{};
-    GetClientRect(menu, &client);
-    POINT origin{0, 0};
-    ClientToScreen(menu, &origin);
-    int total = 0;
-    for (const int row : rows) total += HeightOf(row);
-    int top = origin.y + (client.bottom - total) / 2;
-    const HDC screen = GetDC(nullptr);
+    const ClientPicture picture = PaintedMenu(menu, rows);
     std::vector<int> marked;
     int index = 0;
-    for (const int row : rows) {
-        const int height = HeightOf(row);
-        bool inked = false;
-        for (int y = top + 2; y < top + height - 2 && !inked; ++y)
-            for (int x = origin.x + 3; x < origin.x + 22 && !inked; ++x)
-                inked = IsInk(GetPixel(screen, x, y));
-        if (inked) marked.push_back(index);
-        top += height;
+    for (const RowSpan& span : RowSpans(picture, rows)) {
+        if (RowHolds(picture, span, kPictureLeft, kPictureRight, IsInk)) marked.push_back(index);
         ++index;
     }
-    ReleaseDC(nullptr, screen);
     return marked;
 }
 
@@ -176,8 +287,7 @@ TEST_CASE("a right click opens the menu, whose mnemonics choose a view that the 
     REQUIRE(start.window);
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
-    PressKey('V');
-    const HWND view = WaitForMenus(2);
+    const HWND view = OpenSubmenu('V');
     REQUIRE(view);
     CHECK(MarkedItems(view, kViewSubmenu) == std::vector<int>{0});
     PressKey('1');
@@ -186,8 +296,7 @@ TEST_CASE("a right click opens the menu, whose mnemonics choose a view that the 
 
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
-    PressKey('V');
-    const HWND again = WaitForMenus(2);
+    const HWND again = OpenSubmenu('V');
     REQUIRE(again);
     CHECK(MarkedItems(again, kViewSubmenu) == std::vector<int>{4});
     PressKey(VK_ESCAPE);
@@ -200,13 +309,11 @@ TEST_CASE("the Devices submenu numbers the lines across the devices and shows th
     REQUIRE(start.window);
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
-    PressKey('D');
-    const HWND devices = WaitForMenus(2);
+    const HWND devices = OpenSubmenu('D');
     REQUIRE(devices);
     CHECK(MarkedItems(devices, {kItem, kItem}) == std::vector<int>{0});
     // The second device's second line: "USB Audio Headset", "Microphone".
-    PressKey('U');
-    REQUIRE(WaitForMenus(3));
+    REQUIRE(OpenSubmenu('U'));
     PressKey('M');
     REQUIRE(WaitForNoMenu());
     CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kDeviceList)) == 1; }));
@@ -218,12 +325,10 @@ TEST_CASE("the Devices submenu numbers the lines across the devices and shows th
 
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
-    PressKey('D');
-    const HWND again = WaitForMenus(2);
+    const HWND again = OpenSubmenu('D');
     REQUIRE(again);
     CHECK(MarkedItems(again, {kItem, kItem}) == std::vector<int>{1});
-    PressKey('U');
-    const HWND lines = WaitForMenus(3);
+    const HWND lines = OpenSubmenu('U');
     REQUIRE(lines);
     CHECK(MarkedItems(lines, {kItem, kItem}) == std::vector<int>{1});
     PressKey(VK_ESCAPE);
@@ -317,8 +422,7 @@ TEST_CASE("with auto-exit the menu offers Stop auto-exit in place of the operati
     REQUIRE(start.window);
     RightClickAt(MenuPoint(start.window));
     REQUIRE(WaitForMenus(1));
-    PressKey('A');
-    const HWND autoExit = WaitForMenus(2);
+    const HWND autoExit = OpenSubmenu('A');
     REQUIRE(autoExit);
     CHECK(MarkedItems(autoExit, {kItem}).empty());
     PressKey('S');
@@ -398,8 +502,7 @@ TEST_CASE("without devices a right click opens no menu; with devices but no pane
     REQUIRE(window);
     RightClickAt(BackgroundPoint(window));
     REQUIRE(WaitForMenus(1));
-    PressKey('V');
-    const HWND view = WaitForMenus(2);
+    const HWND view = OpenSubmenu('V');
     REQUIRE(view);
     RECT client{};
     GetClientRect(view, &client);
@@ -429,10 +532,8 @@ TEST_CASE("View Height makes the line's area as high as the number of rows chose
         CAPTURE(rows);
         RightClickAt(MenuPoint(start.window));
         REQUIRE(WaitForMenus(1));
-        PressKey('C');
-        REQUIRE(WaitForMenus(2));
-        PressKey('H');
-        REQUIRE(WaitForMenus(3));
+        REQUIRE(OpenSubmenu('C'));
+        REQUIRE(OpenSubmenu('H'));
         PressKey(static_cast<WORD>('0' + rows));
         REQUIRE(WaitForNoMenu());
         CHECK(WaitUntil([&] { return entriesHeight() == rows * rowHeight; }));
