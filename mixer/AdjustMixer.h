@@ -27,6 +27,7 @@
 #include "mixer/VolarixMixer.h"
 
 class MixerControl;
+class RowCanvas;
 
 // Names an entry that has none of its own after its control type: "Volume All", "Mute All".
 void AppendControlLabel(DWORD controlType, MixerItem& item);
@@ -185,8 +186,8 @@ private:
     void DrawSwitch(const DRAWITEMSTRUCT& draw);
     void DrawVolumeBar(const DRAWITEMSTRUCT& draw);
     void DrawBalance(const DRAWITEMSTRUCT& draw);
-    void DrawBalanceHalves(HDC dc, const RECT& band, bool active);
-    void DrawMarker(HDC dc, const RECT& bounds, const RECT& band);
+    void DrawBalanceHalves(RowCanvas& canvas, const RECT& band, bool active);
+    void DrawMarker(RowCanvas& canvas, const RECT& bounds, const RECT& band);
     enum class ChannelOrder { Equal, FirstLouder, SecondLouder };
     ChannelOrder Order() const;
     void AfterFocusDrawing(const DRAWITEMSTRUCT& draw);

@@ -2,8 +2,8 @@
 // the level as a colour scale from green to red, the balance as two mirrored halves of which the
 // quieter channel's fades into the background, and the spin button when visual styles are off.
 // An entry that is not heard (muted, or an unpicked selector item) is drawn in grey. Nothing is
-// erased, and everything but the volume bar is composed in memory and copied in one piece, so
-// that nothing flickers.
+// erased, and every control is composed in memory and copied in one piece, so that nothing
+// flickers.
 #include "mixer/AdjustMixer.h"
 
 #include <algorithm>
@@ -12,6 +12,72 @@
 #include "mixer/MixerControl.h"
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
+
+// A control's picture composed in memory over the row's background, then shown in one piece. The
+// pixels lie in a DIB section that the solid parts are written straight into: a call into GDI
+// costs far more than the few pixels of a column, and a level is drawn column by column. GDI
+// draws only what needs it (glyphs, text, focus rectangles, the spin's own painting).
+class RowCanvas {
+public:
+    RowCanvas(HDC target, int width, int height, COLORREF background)
+        : width_(std::max(width, 0)), height_(std::max(height, 0)), bitmap_(MakeBitmap(target)),
+          memory_(target, bitmap_.Get()) {
+        Fill(Bounds(), background);
+    }
+    HDC Dc() const { return memory_.MemoryDC(); }
+    RECT Bounds() const { return {0, 0, width_, height_}; }
+    void ShowAt(HDC target, int left, int top) const {
+        BitBlt(target, left, top, width_, height_, Dc(), 0, 0, SRCCOPY);
+    }
+
+    // The parts of `rect` inside the canvas take `colour`.
+    void Fill(const RECT& rect, COLORREF colour) {
+        if (!pixels_) return;
+        GdiFlush();
+        const LONG left = std::max<LONG>(rect.left, 0), right = std::min<LONG>(rect.right, width_);
+        const LONG top = std::max<LONG>(rect.top, 0), bottom = std::min<LONG>(rect.bottom, height_);
+        const DWORD pixel = PixelOf(colour);
+        for (LONG y = top; y < bottom; ++y) std::fill(Line(y) + left, Line(y) + std::max(left, right), pixel);
+    }
+    void FillColumn(int x, int top, int bottom, COLORREF colour) { Fill({x, top, x + 1, bottom}, colour); }
+    void FillRow(int y, int left, int rightInclusive, COLORREF colour) {
+        Fill({left, y, rightInclusive + 1, y + 1}, colour);
+    }
+    void SetPixelTo(int x, int y, COLORREF colour) { FillRow(y, x, x, colour); }
+    // What GDI or the fills left at (x, y); black outside the canvas.
+    COLORREF At(int x, int y) const {
+        if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+        GdiFlush();
+        const DWORD pixel = Line(y)[x];
+        return RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
+    }
+
+private:
+    // The DIB's pixels are 0x00RRGGBB, a COLORREF's 0x00BBGGRR.
+    static DWORD PixelOf(COLORREF colour) {
+        return RGB(GetBValue(colour), GetGValue(colour), GetRValue(colour));
+    }
+    DWORD* Line(LONG y) const { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+    HBITMAP MakeBitmap(HDC target) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_; // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HBITMAP bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        pixels_ = bitmap ? static_cast<DWORD*>(bits) : nullptr;
+        return bitmap;
+    }
+
+    int width_;
+    int height_;
+    DWORD* pixels_ = nullptr; // owned by bitmap_
+    MBitmap bitmap_;
+    MDC<MBitmapShell, MFontShell> memory_;
+};
 
 namespace {
 
@@ -32,46 +98,19 @@ int HeightOf(const RECT& rect) {
     return rect.bottom - rect.top;
 }
 
-// A rectangle of one colour, without making a brush.
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
-    const COLORREF previous = SetBkColor(dc, colour);
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    SetBkColor(dc, previous);
-}
-
-void FillColumn(HDC dc, int x, int top, int bottom, COLORREF colour) {
-    FillSolid(dc, RECT{x, top, x + 1, bottom}, colour);
-}
-
-void FillRow(HDC dc, int y, int left, int rightInclusive, COLORREF colour) {
-    FillSolid(dc, RECT{left, y, rightInclusive + 1, y + 1}, colour);
-}
-
 void FillWith(HDC dc, RECT rect, HBRUSH brush) {
     if (rect.left < rect.right && rect.top < rect.bottom) FillRect(dc, &rect, brush);
 }
 
-// An owner-drawn item composed in memory over the row's background, then shown in one piece.
-class ItemCanvas {
+// An owner-drawn item's canvas, shown where the item stands.
+class ItemCanvas : public RowCanvas {
 public:
-    ItemCanvas(const DRAWITEMSTRUCT& draw, HBRUSH background)
-        : draw_(draw), width_(WidthOf(draw.rcItem)), height_(HeightOf(draw.rcItem)),
-          memory_(draw.hDC, width_, height_) {
-        const RECT all = Bounds();
-        FillRect(Dc(), &all, background);
-    }
-    HDC Dc() const { return memory_.MemoryDC(); }
-    RECT Bounds() const { return {0, 0, width_, height_}; }
-    void Show() const {
-        BitBlt(draw_.hDC, draw_.rcItem.left, draw_.rcItem.top, width_, height_, Dc(), 0, 0, SRCCOPY);
-    }
+    ItemCanvas(const DRAWITEMSTRUCT& draw, COLORREF background)
+        : RowCanvas(draw.hDC, WidthOf(draw.rcItem), HeightOf(draw.rcItem), background), draw_(draw) {}
+    void Show() const { ShowAt(draw_.hDC, draw_.rcItem.left, draw_.rcItem.top); }
 
 private:
     const DRAWITEMSTRUCT& draw_;
-    int width_;
-    int height_;
-    MDC<MBitmap, MFontShell> memory_;
 };
 
 // The exact box of the text's ink when drawn into dc, with its top left corner at (0, 0): right
@@ -175,7 +214,7 @@ void CAdjustMixer::OnDrawItem(int controlId, DRAWITEMSTRUCT& draw) {
 }
 
 void CAdjustMixer::DrawName(const DRAWITEMSTRUCT& draw) {
-    const ItemCanvas canvas(draw, backgroundBrush.Get());
+    const ItemCanvas canvas(draw, backgroundColour);
     const HDC dc = canvas.Dc();
     RECT all = canvas.Bounds();
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -189,7 +228,7 @@ void CAdjustMixer::DrawName(const DRAWITEMSTRUCT& draw) {
 }
 
 void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
-    const ItemCanvas canvas(draw, backgroundBrush.Get());
+    const ItemCanvas canvas(draw, backgroundColour);
     const HDC dc = canvas.Dc();
     const RECT all = canvas.Bounds();
     const SwitchBlock& switchBlock = item->switchBlock;
@@ -241,15 +280,14 @@ RECT CAdjustMixer::LevelBand(const RECT& control) {
 }
 
 void CAdjustMixer::DrawVolumeBar(const DRAWITEMSTRUCT& draw) {
-    const HDC dc = draw.hDC;
-    const RECT& bar = draw.rcItem;
-    const HBRUSH background = backgroundBrush.Get();
+    ItemCanvas canvas(draw, backgroundColour);
+    const RECT bar = canvas.Bounds();
     const RECT band = LevelBand(bar);
     const int width = WidthOf(bar);
-    FillWith(dc, {bar.left, bar.top, bar.right, band.top}, background);
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
     if (!HasFader()) {
-        FillWith(dc, band, GetSysColorBrush(COLOR_3DFACE));
-        FillWith(dc, {bar.left, band.bottom, bar.right, bar.bottom}, background);
+        canvas.Fill(band, face);
+        canvas.Show();
         return;
     }
 
@@ -258,54 +296,47 @@ void CAdjustMixer::DrawVolumeBar(const DRAWITEMSTRUCT& draw) {
         const bool active = Owner().IsEntryActive(*item);
         for (int x = 0; x < coloured; ++x) {
             const COLORREF colour = FaderMath::ScaleColour(x, width);
-            FillColumn(dc, bar.left + x, band.top, band.bottom,
-                       active ? colour : FaderMath::GreyForm(colour));
+            canvas.FillColumn(x, band.top, band.bottom, active ? colour : FaderMath::GreyForm(colour));
         }
     } else {
-        FillWith(dc, {bar.left, band.top, bar.left + coloured, band.bottom}, GetSysColorBrush(COLOR_3DFACE));
+        canvas.Fill({0, band.top, coloured, band.bottom}, face);
     }
-    FillWith(dc, {bar.left + coloured, band.top, bar.right, band.bottom}, background);
 
     // Below the band: a row of background, then the scale's ticks at both ends and every fifth.
-    FillWith(dc, {bar.left, band.bottom, bar.right, bar.bottom}, background);
     const COLORREF tick = GetSysColor(COLOR_WINDOWTEXT);
     const auto drawTick = [&](int x, int rows) {
-        FillColumn(dc, bar.left + x, band.bottom + 1, std::min<LONG>(band.bottom + 1 + rows, bar.bottom),
-                   tick);
+        canvas.FillColumn(x, band.bottom + 1, std::min<LONG>(band.bottom + 1 + rows, bar.bottom), tick);
     };
     drawTick(0, kLongTick);
     drawTick(width - 1, kLongTick);
     for (int k = 1; k < kScaleDivisions; ++k) drawTick(width * k / kScaleDivisions, kShortTick);
+    canvas.Show();
 }
 
 void CAdjustMixer::DrawBalance(const DRAWITEMSTRUCT& draw) {
-    const HBRUSH background = backgroundBrush.Get();
-    const ItemCanvas canvas(draw, background);
-    const HDC dc = canvas.Dc();
+    ItemCanvas canvas(draw, backgroundColour);
     const RECT bounds = canvas.Bounds();
     const RECT band = LevelBand(bounds);
 
     if (draw.itemState & ODS_DISABLED) {
         // A mono entry, or the view without balance: an empty band, no marker.
-        FillWith(dc, band, GetSysColorBrush(COLOR_3DFACE));
+        canvas.Fill(band, GetSysColor(COLOR_3DFACE));
     } else {
         if (!item->faderBlock.enabled) {
-            FillWith(dc, band, GetSysColorBrush(COLOR_3DFACE));
-        } else if (item->IsFaderAtZero()) {
-            FillWith(dc, band, background);
-        } else {
-            DrawBalanceHalves(dc, band, Owner().IsEntryActive(*item));
+            canvas.Fill(band, GetSysColor(COLOR_3DFACE));
+        } else if (!item->IsFaderAtZero()) {
+            DrawBalanceHalves(canvas, band, Owner().IsEntryActive(*item));
         }
-        DrawMarker(dc, bounds, band);
+        DrawMarker(canvas, bounds, band);
     }
-    if (draw.itemState & ODS_FOCUS) DrawFocusRect(dc, &bounds);
+    if (draw.itemState & ODS_FOCUS) DrawFocusRect(canvas.Dc(), &bounds);
     canvas.Show();
     AfterFocusDrawing(draw);
 }
 
 // From green at the outer edges toward the volume bar's last colour at the centre; the louder
 // channel's half in full, the quieter one's faded by how much quieter it is.
-void CAdjustMixer::DrawBalanceHalves(HDC dc, const RECT& band, bool active) {
+void CAdjustMixer::DrawBalanceHalves(RowCanvas& canvas, const RECT& band, bool active) {
     RECT volume{};
     GetClientRect(Control(IDC_ROW_VOLUME), &volume);
     const int volumeWidth = WidthOf(volume);
@@ -322,10 +353,10 @@ void CAdjustMixer::DrawBalanceHalves(HDC dc, const RECT& band, bool active) {
             full = FaderMath::GreyForm(full);
             faded = FaderMath::GreyForm(faded);
         }
-        FillColumn(dc, band.left + x, band.top, band.bottom,
-                   order == ChannelOrder::SecondLouder ? faded : full);
-        FillColumn(dc, band.right - 1 - x, band.top, band.bottom,
-                   order == ChannelOrder::FirstLouder ? faded : full);
+        canvas.FillColumn(band.left + x, band.top, band.bottom,
+                          order == ChannelOrder::SecondLouder ? faded : full);
+        canvas.FillColumn(band.right - 1 - x, band.top, band.bottom,
+                          order == ChannelOrder::FirstLouder ? faded : full);
     }
 }
 
@@ -338,31 +369,31 @@ CAdjustMixer::ChannelOrder CAdjustMixer::Order() const {
 
 // A blue triangle pointing down at the marker, a yellow stem through the band and a blue one
 // into the ticks.
-void CAdjustMixer::DrawMarker(HDC dc, const RECT& bounds, const RECT& band) {
-    const HBRUSH background = backgroundBrush.Get();
+void CAdjustMixer::DrawMarker(RowCanvas& canvas, const RECT& bounds, const RECT& band) {
     if (!item->IsFaderAtZero() && item->faderBlock.enabled) {
-        FillColumn(dc, band.left + static_cast<int>(balanceCentre), band.top, band.bottom, backgroundColour);
+        canvas.FillColumn(band.left + static_cast<int>(balanceCentre), band.top, band.bottom,
+                          backgroundColour);
         balanceMarker = item->GetBalanceMarker(balanceCentre);
     }
-    FillWith(dc, {bounds.left, bounds.top, bounds.right, band.top}, background);
-    FillWith(dc, {bounds.left, band.bottom, bounds.right, bounds.bottom}, background);
+    canvas.Fill({bounds.left, bounds.top, bounds.right, band.top}, backgroundColour);
+    canvas.Fill({bounds.left, band.bottom, bounds.right, bounds.bottom}, backgroundColour);
 
     const int m = static_cast<int>(balanceMarker);
     const int size = std::max((HeightOf(band) / 3 + 3) | 1, kMinimumTriangle);
     for (int k = 0; k < size; ++k) {
         const int half = size - 1 - k;
-        FillRow(dc, bounds.top + k, std::max<int>(m - half, bounds.left),
-                std::min<int>(m + half, bounds.right), kMarkerBlue);
+        canvas.FillRow(bounds.top + k, std::max<int>(m - half, bounds.left),
+                       std::min<int>(m + half, bounds.right), kMarkerBlue);
     }
     const COLORREF tick = GetSysColor(COLOR_WINDOWTEXT);
     const int middle = (bounds.right - bounds.left) / 2;
     const LONG tickBottom = std::min<LONG>(band.bottom + 1 + kLongTick, bounds.bottom);
     for (const int x :
          {static_cast<int>(bounds.left), middle - 1, middle + 1, static_cast<int>(bounds.right) - 1})
-        FillColumn(dc, x, band.bottom + 1, tickBottom, tick);
+        canvas.FillColumn(x, band.bottom + 1, tickBottom, tick);
     const int stemTop = bounds.top + size;
-    FillColumn(dc, m, stemTop, stemTop + kYellowStem, kMarkerYellow);
-    FillColumn(dc, m, stemTop + kYellowStem, band.bottom + kShortTick + 1, kMarkerBlue);
+    canvas.FillColumn(m, stemTop, stemTop + kYellowStem, kMarkerYellow);
+    canvas.FillColumn(m, stemTop + kYellowStem, band.bottom + kShortTick + 1, kMarkerBlue);
 }
 
 HBRUSH CAdjustMixer::OnCtlColor(HDC dc, HWND control, UINT) {
@@ -393,9 +424,8 @@ void CAdjustMixer::PaintSpin() {
     RECT client{};
     GetClientRect(spin, &client);
     const int w = client.right, h = client.bottom;
-    MDC<MBitmap, MFontShell> memory(target, w, h);
-    const HDC dc = memory.MemoryDC();
-    FillRect(dc, &client, backgroundBrush.Get());
+    RowCanvas canvas(target, w, h, backgroundColour);
+    const HDC dc = canvas.Dc();
     const HGDIOBJ previousBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNTEXT));
     valueSpin.PaintOwn(dc);
 
@@ -403,7 +433,7 @@ void CAdjustMixer::PaintSpin() {
     const auto findTip = [&](int firstRow, int step, auto rowIsIn, POINT fallback) {
         for (int y = firstRow; rowIsIn(y); y += step)
             for (int x = 2; x < w - 2; ++x)
-                if (GetPixel(dc, x, y) == text) return POINT{x, y};
+                if (canvas.At(x, y) == text) return POINT{x, y};
         return fallback;
     };
     const POINT up = findTip(
@@ -430,21 +460,21 @@ void CAdjustMixer::PaintSpin() {
     COLORREF full = FaderMath::WedgeColour(position);
     if (!Owner().IsEntryActive(*item)) full = FaderMath::GreyForm(full);
     const COLORREF soft = FaderMath::SoftColour(backgroundColour, full);
-    FillRow(dc, up.y + 1, up.x - 2, up.x + 4, full);
+    canvas.FillRow(up.y + 1, up.x - 2, up.x + 4, full);
     if (position != FaderMath::kMaxPosition) {
-        FillRow(dc, up.y, up.x, up.x + 4, full);
-        SetPixel(dc, up.x - 1, up.y, soft);
-        FillRow(dc, up.y - 1, up.x + 2, up.x + 4, full);
-        SetPixel(dc, up.x + 1, up.y - 1, soft);
+        canvas.FillRow(up.y, up.x, up.x + 4, full);
+        canvas.SetPixelTo(up.x - 1, up.y, soft);
+        canvas.FillRow(up.y - 1, up.x + 2, up.x + 4, full);
+        canvas.SetPixelTo(up.x + 1, up.y - 1, soft);
     }
-    FillRow(dc, down.y - 2, down.x - 4, down.x + 2, full);
+    canvas.FillRow(down.y - 2, down.x - 4, down.x + 2, full);
     if (position != 0) {
-        FillRow(dc, down.y - 1, down.x - 4, down.x, full);
-        SetPixel(dc, down.x + 1, down.y - 1, soft);
-        FillRow(dc, down.y, down.x - 4, down.x - 2, full);
-        SetPixel(dc, down.x - 1, down.y, soft);
+        canvas.FillRow(down.y - 1, down.x - 4, down.x, full);
+        canvas.SetPixelTo(down.x + 1, down.y - 1, soft);
+        canvas.FillRow(down.y, down.x - 4, down.x - 2, full);
+        canvas.SetPixelTo(down.x - 1, down.y, soft);
     }
-    BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    canvas.ShowAt(target, 0, 0);
     EndPaint(spin, &paint);
 }
 
