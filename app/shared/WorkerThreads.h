@@ -88,7 +88,7 @@ bool StartWorkerThread(Work work) {
         guard->Leave();
         return false;
     }
-    job.release(); // the thread owns it now
+    static_cast<void>(job.release()); // the thread owns it now
     return true;
 }
 
