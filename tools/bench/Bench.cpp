@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/shared/NamedObjects.h"
+#include "resources/volarix/mixer/FaderRowIds.h"
 #include "tools/bench/Cards.h"
 #include "tools/bench/Programs.h"
 #include "tools/bench/Screen.h"
-#include "resources/volarix/mixer/FaderRowIds.h"
 #include "tools/simcard/SimCardControl.h"
 
 namespace {
