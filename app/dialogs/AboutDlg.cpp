@@ -1,8 +1,8 @@
 #include "app/dialogs/AboutDlg.h"
 
 #include "app/Volarix.h"
-#include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
+#include "app/dialogs/ControlHelpers.h"
+#include "app/dialogs/SystemMenu.h"
 #include "app/shared/Browser.h"
 #include "app/shared/Help.h"
 #include "app/shared/VersionInfo.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-using MainWindow::ChildRect;
-using MainWindow::Height;
+using ControlHelpers::ChildRect;
+using ControlHelpers::Height;
 using Text = MStringEx<wchar_t>;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);

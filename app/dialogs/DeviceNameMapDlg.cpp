@@ -1,20 +1,20 @@
 #include "app/dialogs/DeviceNameMapDlg.h"
+#include "app/dialogs/ControlHelpers.h"
+#include "app/dialogs/SystemMenu.h"
 
 #include <cstring>
 #include <cwchar>
 
 #include "app/Volarix.h"
-#include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/shared/Help.h"
 #include "mixer/AudioDevice.h"
 #include "resources/volarix/dialogs/DialogsIds.h"
 
 namespace {
 
-using MainWindow::IsChecked;
-using MainWindow::SetCheck;
-using MainWindow::Width;
+using ControlHelpers::IsChecked;
+using ControlHelpers::SetCheck;
+using ControlHelpers::Width;
 using Text = MStringEx<wchar_t>;
 
 constexpr int kUserNameColumn = 0;

@@ -1,4 +1,5 @@
 #include "app/dialogs/InfoHelpWnd.h"
+#include "app/dialogs/ControlHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +7,6 @@
 
 #include "app/Volarix.h"
 #include "app/dialogs/TextLayout.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/shared/Help.h"
 #include "library/Gdi.h"
 #include "mixer/MixerMessages.h"
@@ -264,7 +264,7 @@ void CInfoHelpWnd::OnPaint() {
     if (dc && paint.fErase) {
         RECT client{};
         GetClientRect(*this, &client);
-        const RECT text = MainWindow::ChildRect(text_);
+        const RECT text = ControlHelpers::ChildRect(text_);
         const RECT bands[] = {
             {client.left, client.top, client.right, text.top},
             {client.left, text.top, text.left, text.bottom},

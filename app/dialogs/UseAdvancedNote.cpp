@@ -1,20 +1,20 @@
 #include "app/dialogs/UseAdvancedNote.h"
+#include "app/dialogs/ControlHelpers.h"
+#include "app/dialogs/SystemMenu.h"
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "app/Volarix.h"
-#include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/shared/Help.h"
 #include "resources/volarix/VolarixIds.h"
 
 namespace {
 
-using MainWindow::ChildRect;
-using MainWindow::Height;
-using MainWindow::Width;
+using ControlHelpers::ChildRect;
+using ControlHelpers::Height;
+using ControlHelpers::Width;
 using Text = MStringEx<wchar_t>;
 
 constexpr UINT kWindowsVolumeHelp = 526;

@@ -1,18 +1,19 @@
 // The main window's construction, destruction and message map, and the values it derives from
 // its controls.
 #include "app/main_window/CVolarixDlg.h"
+#include "app/dialogs/ControlHelpers.h"
 
 #include <mmsystem.h>
 
 #include "app/ServerLaunch.h"
 #include "app/Volarix.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/NamedObjects.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 #include "resources/volarix/main_window/WindowOptionsIds.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 
 namespace {

@@ -572,8 +572,3 @@ VolarixMixer::OperationMode DecodeOperationMode(Settings settings);
 // (null when its setting cannot be read) and the server's start with Windows.
 [[nodiscard]] std::optional<bool> IsWindowsVolumeIconShown();
 [[nodiscard]] bool IsAutoStartOn();
-
-// Prepares a system menu: separators get the command 414, the size, move, minimize, close and
-// Flip-Flop items their pictures, and every other item goes, so a dialog's Restore disappears.
-// The loaded pictures are kept in `bitmaps` for the menu's life.
-void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps);

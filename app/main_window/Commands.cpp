@@ -10,10 +10,10 @@
 
 #include "app/Volarix.h"
 #include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/ControlHelpers.h"
 #include "app/dialogs/DeviceNameMapDlg.h"
 #include "app/dialogs/UseAdvancedNote.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/Help.h"
 #include "app/shared/RegistryKey.h"
@@ -22,6 +22,7 @@
 #include "mixer/DestinationLineEntries.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 
 namespace {

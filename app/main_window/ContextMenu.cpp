@@ -8,8 +8,8 @@
 #include <cwctype>
 
 #include "app/Volarix.h"
+#include "app/dialogs/ControlHelpers.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/MenuTables.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/RegistryKey.h"
@@ -20,6 +20,7 @@
 #include "resources/volarix/mixer/DestinationLineIds.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 using namespace Menus;
 

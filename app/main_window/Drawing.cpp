@@ -4,17 +4,17 @@
 // only where no child covers it, so that the frequent repaints of the indicator and of the wave
 // never flicker. System colours are read at every paint.
 #include "app/main_window/Drawing.h"
+#include "app/dialogs/ControlHelpers.h"
 
 #include <algorithm>
 
 #include "app/Volarix.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "library/OwnerDrawMenu.h"
 #include "mixer/DestinationLine.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 
-using namespace MainWindow;
+using namespace ControlHelpers;
 using namespace MainWindowDrawing;
 
 namespace {

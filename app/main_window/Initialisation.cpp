@@ -15,9 +15,10 @@
 #include <mmsystem.h>
 
 #include "app/Volarix.h"
+#include "app/dialogs/ControlHelpers.h"
+#include "app/dialogs/SystemMenu.h"
 #include "app/dialogs/UseAdvancedNote.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/Help.h"
 #include "resources/volarix/VolarixIds.h"
@@ -25,6 +26,7 @@
 #include "resources/volarix/main_window/MainWindowIds.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 
 namespace {
@@ -58,10 +60,6 @@ MStringEx<wchar_t> Text(UINT id) {
     return MStringEx<wchar_t>::LoadResourceString(id);
 }
 
-HINSTANCE Instance() {
-    return GetModuleHandleW(nullptr);
-}
-
 void MoveQuietly(HWND window, int x, int y, int width, int height) {
     MoveWindow(window, x, y, width, height, FALSE);
 }
@@ -71,86 +69,7 @@ void SetStaticType(HWND label, DWORD type) {
     SetWindowLongW(label, GWL_STYLE, static_cast<LONG>((style & ~SS_TYPEMASK) | type));
 }
 
-void SetItemBitmap(HMENU menu, UINT item, BOOL byPosition, HBITMAP bitmap) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_BITMAP;
-    info.hbmpItem = bitmap;
-    SetMenuItemInfoW(menu, item, byPosition, &info);
-}
-
-// The picture of a menu item, kept in `bitmaps`; null when it cannot be loaded.
-HBITMAP LoadMenuBitmap(UINT id, MList<MBitmap>& bitmaps) {
-    const auto bitmap = static_cast<HBITMAP>(
-        LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-    if (bitmap) bitmaps.Emplace(bitmap);
-    return bitmap;
-}
-
-bool IsSeparator(HMENU menu, int position) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE;
-    return GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info) && (info.fType & MFT_SEPARATOR);
-}
-
-// Items that a system adds to the menu may stand behind a separator of their own; once they are
-// gone, a separator at an end of the menu or next to another one goes as well.
-void RemoveStraySeparators(HMENU menu) {
-    for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
-        const bool atEnd = position == 0 || position == GetMenuItemCount(menu) - 1;
-        if (IsSeparator(menu, position) && (atEnd || IsSeparator(menu, position - 1)))
-            DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
-    }
-}
-
 } // namespace
-
-void SetMenuItemBitmaps(HMENU menu, MList<MBitmap>& bitmaps) {
-    struct ItemPicture {
-        UINT command;
-        UINT bitmap;
-    };
-    static constexpr ItemPicture kPictures[] = {
-        {SC_SIZE, IDB_SYSTEM_SIZE},   {SC_MOVE, IDB_SYSTEM_MOVE},          {SC_MINIMIZE, IDB_SYSTEM_MINIMIZE},
-        {SC_CLOSE, IDB_SYSTEM_CLOSE}, {SC_MAXIMIZE, IDB_SYSTEM_FLIP_FLOP},
-    };
-    const MStringEx<wchar_t> flipFlop = Text(IDS_FLIP_FLOP_ITEM);
-    std::vector<UINT> unwanted;
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID;
-        if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) continue;
-        if (info.fType & MFT_SEPARATOR) {
-            MENUITEMINFOW separator{};
-            separator.cbSize = sizeof separator;
-            separator.fMask = MIIM_ID;
-            separator.wID = ID_INERT;
-            SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &separator);
-            continue;
-        }
-        const ItemPicture* picture = nullptr;
-        for (const ItemPicture& candidate : kPictures)
-            if (candidate.command == info.wID) picture = &candidate;
-        if (!picture) {
-            unwanted.push_back(info.wID);
-            continue;
-        }
-        MENUITEMINFOW change{};
-        change.cbSize = sizeof change;
-        change.hbmpItem = LoadMenuBitmap(picture->bitmap, bitmaps);
-        if (change.hbmpItem) change.fMask |= MIIM_BITMAP;
-        if (info.wID == SC_MAXIMIZE) {
-            change.fMask |= MIIM_STRING;
-            change.dwTypeData = const_cast<wchar_t*>(flipFlop.Text());
-        }
-        if (change.fMask) SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &change);
-    }
-    for (const UINT command : unwanted) DeleteMenu(menu, command, MF_BYCOMMAND);
-    RemoveStraySeparators(menu);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Initialisation

@@ -10,9 +10,9 @@
 
 #include "app/UserMsgDlg.h"
 #include "app/Volarix.h"
+#include "app/dialogs/ControlHelpers.h"
 #include "app/dialogs/UseAdvancedNote.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "app/main_window/Placement.h"
 #include "app/shared/NamedObjects.h"
@@ -21,6 +21,7 @@
 #include "resources/volarix/main_window/WindowOptionsIds.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 
 namespace {

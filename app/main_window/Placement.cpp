@@ -4,6 +4,7 @@
 // and drags by the client area or the drawn caption; the system menu's commands, the minimized
 // window's picture and the first show.
 #include "app/main_window/Placement.h"
+#include "app/dialogs/ControlHelpers.h"
 
 #include <cstdlib>
 #include <optional>
@@ -12,7 +13,6 @@
 #include "app/ServerLaunch.h"
 #include "app/Volarix.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/Monitors.h"
 #include "app/shared/RegistryKey.h"
@@ -20,6 +20,7 @@
 #include "resources/volarix/main_window/WindowOptionsIds.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 
 namespace {

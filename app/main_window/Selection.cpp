@@ -4,15 +4,16 @@
 #include <shlobj.h>
 
 #include "app/Volarix.h"
+#include "app/dialogs/ControlHelpers.h"
 #include "app/dialogs/UseAdvancedNote.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Messages.h"
 #include "mixer/DestinationLine.h"
 #include "mixer/DestinationLineEntries.h"
 #include "resources/volarix/main_window/WindowOptionsIds.h"
 
 using namespace VolarixMixer;
+using namespace ControlHelpers;
 using namespace MainWindow;
 
 // ---------------------------------------------------------------------------------------------

@@ -12,14 +12,14 @@
 
 #include "app/UserMsgDlg.h"
 #include "app/Volarix.h"
+#include "app/dialogs/ControlHelpers.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "app/main_window/Timers.h"
 #include "app/shared/LastInput.h"
 #include "app/shared/NamedObjects.h"
 
 using namespace VolarixMixer;
-using namespace MainWindow;
+using namespace ControlHelpers;
 using namespace MainWindowTimers;
 
 namespace {

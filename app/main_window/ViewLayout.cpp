@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/Volarix.h"
+#include "app/dialogs/ControlHelpers.h"
 #include "app/main_window/CVolarixDlg.h"
-#include "app/main_window/ControlHelpers.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 
 using namespace VolarixMixer;
-using namespace MainWindow;
+using namespace ControlHelpers;
 
 namespace {
 

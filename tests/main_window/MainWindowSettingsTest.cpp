@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs/SystemMenu.h"
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/Settings.h"
 #include "resources/volarix/main_window/MainWindowIds.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Small operations on the main window's controls that several of its concerns use.
+// Small operations on controls that the main window's concerns and the dialogs use alike.
 #include <windows.h>
 
-namespace MainWindow {
+namespace ControlHelpers {
 
 // A child's window rectangle in its parent's client coordinates.
 inline RECT ChildRect(HWND child) {
@@ -40,4 +40,4 @@ inline void TrackMouseLeave(HWND control, bool cancel = false) {
     TrackMouseEvent(&leave);
 }
 
-} // namespace MainWindow
+} // namespace ControlHelpers
