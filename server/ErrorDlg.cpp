@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/shared/Help.h"
+#include "app/shared/WhiteBackground.h"
 #include "resources/vxserver/ErrorDialogIds.h"
 #include "resources/vxserver/VXServerIds.h"
 #include "server/Icons.h"
@@ -62,7 +63,7 @@ void CErrorMessageDlg::OnShowWindow(BOOL show, UINT) {
 
 HBRUSH CErrorMessageDlg::OnCtlColor(HDC dc, HWND, UINT) {
     Default();
-    return ModelessDialog::WhiteBackground(dc);
+    return WhiteBackground(dc);
 }
 
 // The text is there to be read, not to hold the focus: Enter always reaches the button.

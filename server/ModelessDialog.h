@@ -17,14 +17,6 @@ inline void BringForward(HWND dialog) noexcept {
     SetForegroundWindow(dialog);
 }
 
-// Black text on white, for the dialog and each of its controls (WM_CTLCOLOR*): the handler runs
-// the dialog's own processing first and then returns this.
-inline HBRUSH WhiteBackground(HDC dc) noexcept {
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(255, 255, 255));
-    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-}
-
 // Gives the focus to the control unless it has it.
 inline void FocusOn(HWND control) noexcept {
     if (GetFocus() != control) SetFocus(control);

@@ -12,6 +12,7 @@
 
 #include "app/shared/Browser.h"
 #include "app/shared/Help.h"
+#include "app/shared/WhiteBackground.h"
 #include "library/Atom.h"
 #include "resources/vxserver/ReleaseDialogIds.h"
 #include "resources/vxserver/VXServerIds.h"
@@ -189,7 +190,7 @@ void CCheckForNewReleaseDlg::OnTextFocus() {
 
 HBRUSH CCheckForNewReleaseDlg::OnCtlColor(HDC dc, HWND, UINT) {
     Default();
-    return ModelessDialog::WhiteBackground(dc);
+    return WhiteBackground(dc);
 }
 
 BOOL CCheckForNewReleaseDlg::OnHelpInfo(HELPINFO& help) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/shared/Help.h"
+#include "app/shared/WhiteBackground.h"
 #include "resources/vxserver/HotKeyDialogIds.h"
 #include "resources/vxserver/VXServerIds.h"
 #include "server/Icons.h"
@@ -316,5 +317,5 @@ void SetHotKeysDlg::EnableChoice() {
 
 HBRUSH SetHotKeysDlg::OnCtlColor(HDC dc, HWND, UINT) {
     Default();
-    return ModelessDialog::WhiteBackground(dc);
+    return WhiteBackground(dc);
 }

@@ -6,6 +6,7 @@
 #include "app/shared/Browser.h"
 #include "app/shared/Help.h"
 #include "app/shared/VersionInfo.h"
+#include "app/shared/WhiteBackground.h"
 #include "resources/volarix/VolarixIds.h"
 #include "resources/volarix/dialogs/DialogsIds.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
@@ -16,8 +17,6 @@ using ControlHelpers::ChildRect;
 using ControlHelpers::Height;
 using Text = MStringEx<wchar_t>;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
 // A link's text stands this far inside its button, which has that room on both sides of its text
 // and a blank: a renderer may draw a text a few pixels wider than it measures it (Wine's Tahoma
@@ -181,9 +180,7 @@ void CAboutDlg::LayOutLinkRow(int firstId, int linkId, int lastId, int correctio
 
 HBRUSH CAboutDlg::OnCtlColor(HDC dc, HWND, UINT) {
     Default();
-    SetTextColor(dc, kBlack);
-    SetBkColor(dc, kWhite);
-    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    return WhiteBackground(dc);
 }
 
 void CAboutDlg::OnDrawItem(int controlId, DRAWITEMSTRUCT& item) {
