@@ -7,6 +7,7 @@
 #include "mixer/AdjustMixer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "mixer/FaderMath.h"
 #include "mixer/MixerControl.h"
@@ -44,15 +45,39 @@ public:
         Fill({left, y, rightInclusive + 1, y + 1}, colour);
     }
     void SetPixelTo(int x, int y, COLORREF colour) { FillRow(y, x, x, colour); }
+    // As ExtFloodFill with FLOODFILLSURFACE: the area of `surface` around (x, y), joined through
+    // edges, takes `colour`.
+    void FloodSurface(int x, int y, COLORREF surface, COLORREF colour) {
+        const DWORD from = PixelOf(surface), to = PixelOf(colour);
+        if (!Contains(x, y) || from == to || At(x, y) != surface) return;
+        std::vector<POINT> seeds{{x, y}};
+        while (!seeds.empty()) {
+            const POINT seed = seeds.back();
+            seeds.pop_back();
+            DWORD* const line = Line(seed.y);
+            if (line[seed.x] != from) continue;
+            LONG left = seed.x, right = seed.x;
+            while (left > 0 && line[left - 1] == from) --left;
+            while (right + 1 < width_ && line[right + 1] == from) ++right;
+            std::fill(line + left, line + right + 1, to);
+            for (const LONG next : {seed.y - 1, seed.y + 1}) {
+                if (next < 0 || next >= height_) continue;
+                const DWORD* const row = Line(next);
+                for (LONG i = left; i <= right; ++i)
+                    if (row[i] == from && (i == left || row[i - 1] != from)) seeds.push_back({i, next});
+            }
+        }
+    }
     // What GDI or the fills left at (x, y); black outside the canvas.
     COLORREF At(int x, int y) const {
-        if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+        if (!Contains(x, y)) return 0;
         GdiFlush();
         const DWORD pixel = Line(y)[x];
         return RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
     }
 
 private:
+    bool Contains(int x, int y) const { return pixels_ && x >= 0 && y >= 0 && x < width_ && y < height_; }
     // The DIB's pixels are 0x00RRGGBB, a COLORREF's 0x00BBGGRR.
     static DWORD PixelOf(COLORREF colour) {
         return RGB(GetBValue(colour), GetGValue(colour), GetRValue(colour));
@@ -228,7 +253,7 @@ void CAdjustMixer::DrawName(const DRAWITEMSTRUCT& draw) {
 }
 
 void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
-    const ItemCanvas canvas(draw, backgroundColour);
+    ItemCanvas canvas(draw, backgroundColour);
     const HDC dc = canvas.Dc();
     const RECT all = canvas.Bounds();
     const SwitchBlock& switchBlock = item->switchBlock;
@@ -242,10 +267,9 @@ void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
     // its own at the edge.
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     if (backgroundColour != window) {
-        const HGDIOBJ previous = SelectObject(dc, backgroundBrush.Get());
         const int l = glyph.left, t = glyph.top, r = glyph.right, b = glyph.bottom;
         const POINT centre{(l + r) / 2, (t + b) / 2};
-        const auto fill = [&](POINT at) { ExtFloodFill(dc, at.x, at.y, window, FLOODFILLSURFACE); };
+        const auto fill = [&](POINT at) { canvas.FloodSurface(at.x, at.y, window, backgroundColour); };
         fill(centre);
         if (switchBlock.singleSelect) {
             for (const POINT at : {POINT{r - 2, t + 2}, POINT{r - 1, centre.y}, POINT{r - 2, b - 4},
@@ -254,7 +278,6 @@ void CAdjustMixer::DrawSwitch(const DRAWITEMSTRUCT& draw) {
         } else {
             fill({r - 1, centre.y});
         }
-        SelectObject(dc, previous);
     }
     if (draw.itemState & ODS_FOCUS) DrawFocusRect(dc, &all);
     canvas.Show();
@@ -441,20 +464,17 @@ void CAdjustMixer::PaintSpin() {
     const POINT down = findTip(
         h - 3, -1, [&](int y) { return y >= h / 2 - 2; }, POINT{w / 2 - 1, h - 5});
 
-    const struct {
-        int colour;
-        HBRUSH brush;
-    } floods[] = {
-        {COLOR_BTNFACE, GetSysColorBrush(COLOR_BTNTEXT)},
-        {COLOR_BTNTEXT, GetSysColorBrush(COLOR_BTNHIGHLIGHT)},
-        {COLOR_BTNHIGHLIGHT, backgroundBrush.Get()},
-    };
-    for (const auto& flood : floods) {
-        SelectObject(dc, flood.brush);
-        for (const int y : {h / 4, 3 * h / 4})
-            ExtFloodFill(dc, 3, y, GetSysColor(flood.colour), FLOODFILLSURFACE);
-    }
     SelectObject(dc, previousBrush);
+    const struct {
+        COLORREF surface;
+        COLORREF colour;
+    } floods[] = {
+        {GetSysColor(COLOR_BTNFACE), text},
+        {text, GetSysColor(COLOR_BTNHIGHLIGHT)},
+        {GetSysColor(COLOR_BTNHIGHLIGHT), backgroundColour},
+    };
+    for (const auto& flood : floods)
+        for (const int y : {h / 4, 3 * h / 4}) canvas.FloodSurface(3, y, flood.surface, flood.colour);
 
     const DWORD position = item->GetFaderPosition();
     COLORREF full = FaderMath::WedgeColour(position);
