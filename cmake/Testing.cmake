@@ -10,14 +10,17 @@ target_include_directories(vx_doctest_main PUBLIC ${VX_DOCTEST_DIR})
 target_compile_definitions(vx_doctest_main PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING
     DOCTEST_CONFIG_NO_POSIX_SIGNALS DOCTEST_CONFIG_NO_WINDOWS_SEH)
 
-# What several test programs share: real input through SendInput, finding processes. A static
-# library, so that each program takes only what it uses.
-add_library(vx_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/Input.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/Processes.cpp)
-target_link_libraries(vx_test_support PUBLIC user32 shlwapi)
-
 # Programs that run on the simulated sound card live in one folder with its winmm.dll.
 set(VX_SIMCARD_DIR ${CMAKE_BINARY_DIR}/tests/simcard)
+
+# What several test programs share: real input through SendInput, finding processes and their
+# windows and message boxes, installing the shipped programs. A static library, so that each
+# program takes only what it uses.
+file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+list(REMOVE_ITEM support_sources ${CMAKE_SOURCE_DIR}/tests/support/DoctestMain.cpp)
+add_library(vx_test_support STATIC ${support_sources})
+target_compile_definitions(vx_test_support PRIVATE VX_DIST_DIR="${VX_DIST_DIR}" VX_SIMCARD_DIR="${VX_SIMCARD_DIR}")
+target_link_libraries(vx_test_support PUBLIC vx_library user32 shlwapi)
 
 # vx_add_test(<name> SOURCES ... [LIBRARIES ...] [SIMCARD] [TIMEOUT seconds])
 # SIMCARD puts the simulated sound card's winmm.dll beside the test program.

@@ -12,7 +12,7 @@
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/VolarixIds.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 

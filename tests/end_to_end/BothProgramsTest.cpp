@@ -12,10 +12,10 @@
 
 #include "library/Handle.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
-#include "tests/end_to_end/Installation.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/support/Input.h"
+#include "tests/support/Installation.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
 #include "tools/simcard/SimCardApi.h"
 

@@ -15,8 +15,8 @@
 
 #include "library/Handle.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/support/Input.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
 #include "tools/simcard/SimCardApi.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "library/Handle.h"
-#include "tests/end_to_end/Installation.h"
+#include "tests/support/Installation.h"
 
 // The program's settings key, emptied on construction and removed at the end.
 class StoredSettings {

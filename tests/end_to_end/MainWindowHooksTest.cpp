@@ -4,7 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 

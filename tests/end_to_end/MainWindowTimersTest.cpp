@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/end_to_end/Installation.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
+#include "tests/support/Installation.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "library/Handle.h"
-#include "tests/support/WideText.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/WideText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "library/Handle.h"
 #include "library/String.h"
-#include "tests/end_to_end/Installation.h"
+#include "tests/support/Installation.h"
 #include "tests/support/WideText.h"
 
 namespace {

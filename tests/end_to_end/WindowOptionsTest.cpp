@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/WideText.h"
 
 namespace {

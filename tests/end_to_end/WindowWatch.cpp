@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/support/Input.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "tests/stress/ProgramWatch.h"
 
-#include <tlhelp32.h>
-
 #include <map>
 
-#include "library/Handle.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/Processes.h"
 
 namespace {
 
@@ -79,19 +77,8 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-std::vector<DWORD> RunningProcessesOf(const wchar_t* file) {
-    std::vector<DWORD> found;
-    const MHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
-         more = Process32NextW(snapshot.Get(), &entry))
-        if (lstrcmpiW(entry.szExeFile, file) == 0) found.push_back(entry.th32ProcessID);
-    return found;
-}
-
 DWORD RunningProcessOf(const wchar_t* file) {
-    const std::vector<DWORD> found = RunningProcessesOf(file);
+    const std::vector<DWORD> found = ProcessIdsOf(file);
     return found.empty() ? 0 : found.front();
 }
 

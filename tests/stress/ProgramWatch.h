@@ -20,8 +20,6 @@ std::vector<HWND> OtherWindowsOf(DWORD processId, HWND except);
 std::wstring ClassOf(HWND window);
 // A dialog's text with the texts of its children, as a message box shows it.
 std::wstring TextOf(HWND window);
-// The running processes of that file name.
-std::vector<DWORD> RunningProcessesOf(const wchar_t* file);
 // The one running process of that file name; 0 when none runs.
 DWORD RunningProcessOf(const wchar_t* file);
 // Wine's debugger runs: some program of the prefix crashed.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shared/RunEntry.h"
-#include "tests/end_to_end/Installation.h"
+#include "tests/support/Installation.h"
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "library/Handle.h"
-#include "tests/end_to_end/Installation.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/stress/ProgramWatch.h"
 #include "tests/stress/Random.h"
 #include "tests/stress/RandomCard.h"
 #include "tests/stress/RegistryGarbage.h"
 #include "tests/stress/StressRun.h"
+#include "tests/support/Installation.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/Processes.h"
 #include "tools/simcard/SimCardControl.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool AllAnswer(DWORD processId) {
 class Watched {
 public:
     void Take(const wchar_t* file) {
-        for (const DWORD id : RunningProcessesOf(file)) {
+        for (const DWORD id : ProcessIdsOf(file)) {
             bool known = false;
             for (const auto& [knownId, handle] : processes_) known = known || knownId == id;
             if (!known)

@@ -27,15 +27,15 @@
 #include "resources/volarix/main_window/MainWindowIds.h"
 #include "resources/volarix/main_window/MenuIds.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
-#include "tests/end_to_end/Installation.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/stress/ProgramWatch.h"
 #include "tests/stress/Random.h"
 #include "tests/stress/RandomCard.h"
 #include "tests/stress/RegistryGarbage.h"
 #include "tests/stress/StressRun.h"
+#include "tests/support/Installation.h"
+#include "tests/support/MessageBoxes.h"
 #include "tools/simcard/SimCardControl.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "library/Handle.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
-#include "tests/end_to_end/MessageBoxes.h"
 #include "tests/end_to_end/wine_mixer/MixerProbe.h"
 #include "tests/support/Input.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
 #include "tests/support/WideText.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/shared/NamedObjects.h"
 #include "app/shared/RegistryKey.h"
-#include "tests/end_to_end/Installation.h"
+#include "tests/support/Installation.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "library/Handle.h"
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
 #include "tools/simcard/SimCardControl.h"
 

@@ -4,8 +4,8 @@
 #include <doctest/doctest.h>
 
 #include "app/shared/NamedObjects.h"
-#include "tests/end_to_end/Installation.h"
 #include "tests/server/end_to_end/ServerFixture.h"
+#include "tests/support/Installation.h"
 
 namespace {
 

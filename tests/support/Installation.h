@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
 
 // The files of build/dist/ in "C:\Program Files\Volarix Test\" beside the simulated sound card,
 // for the life of the object.

@@ -1,4 +1,4 @@
-#include "tests/end_to_end/Installation.h"
+#include "tests/support/Installation.h"
 
 #include <shlwapi.h>
 

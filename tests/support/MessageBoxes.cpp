@@ -1,4 +1,4 @@
-#include "tests/end_to_end/MessageBoxes.h"
+#include "tests/support/MessageBoxes.h"
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
