@@ -10,9 +10,9 @@
 
 #include "library/Gdi.h"
 #include "tests/end_to_end/MainProgramRun.h"
-#include "tests/support/MessageBoxes.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/Input.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 
