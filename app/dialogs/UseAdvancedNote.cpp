@@ -14,6 +14,8 @@ namespace {
 
 using ControlHelpers::ChildRect;
 using ControlHelpers::Height;
+using ControlHelpers::IsChecked;
+using ControlHelpers::SetCheck;
 using ControlHelpers::Width;
 using Text = MStringEx<wchar_t>;
 
@@ -157,7 +159,7 @@ void CUseAdvancedNote::SetUpCheckBox() {
     EnableWindow(checkBox_, TRUE);
     EnableWindow(hint_, TRUE);
     SetWindowTextW(checkBox_, Text::LoadResourceString(IDS_NOTE_DONT_SHOW).Text());
-    SendMessageW(checkBox_, BM_SETCHECK, classEnabled_ ? BST_UNCHECKED : BST_CHECKED, 0);
+    SetCheck(checkBox_, !classEnabled_);
 }
 
 // A note of a class offers its box with the hint in a smaller font; a note without one has neither,
@@ -296,7 +298,7 @@ void CUseAdvancedNote::OnClose() {
 // A note of a class keeps its bit in "VX" as its box says: set while the box is unchecked.
 void CUseAdvancedNote::Acknowledge() {
     if (form_.noteClass != 0) {
-        const bool dontShowAgain = SendMessageW(checkBox_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const bool dontShowAgain = IsChecked(checkBox_);
         UpdateSettings(TheVolarixApp().settingsKey.Text(), Settings(),
                        [&](Settings& s) { s.SetNoteEnabled(form_.noteClass, !dontShowAgain); });
     }
