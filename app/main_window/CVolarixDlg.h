@@ -161,6 +161,8 @@ public:
 
     // ---- options (MessageHandlers.cpp); initialisation applies them as well
     void ApplyOnTop();
+    // The Agile modes keep the window on top and off the taskbar, with both boxes disabled.
+    void PinForAgileMode();
     void OnTaskbarClicked();
     void OnTitleBarClicked();
 

@@ -179,12 +179,7 @@ void CVolarixDlg::SetOperationMode(OperationMode mode) {
     app.operationMode = mode;
     if (IsAgileMode(mode)) {
         ShowNoteIfEnabled(Notes::kAgileMode);
-        SetCheck(controls.onTop, true);
-        ApplyOnTop();
-        SetCheck(controls.taskbar, false);
-        OnTaskbarClicked();
-        EnableWindow(controls.onTop, FALSE);
-        EnableWindow(controls.taskbar, FALSE);
+        PinForAgileMode();
     } else {
         EnableWindow(controls.onTop, TRUE);
         EnableWindow(controls.taskbar, TRUE);

@@ -450,6 +450,10 @@ void CVolarixDlg::ApplyStartWindowOptions() {
         ApplyOnTop();
         return;
     }
+    PinForAgileMode();
+}
+
+void CVolarixDlg::PinForAgileMode() {
     SetCheck(controls.onTop, true);
     ApplyOnTop();
     SetCheck(controls.taskbar, false);
