@@ -13,6 +13,7 @@
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/Processes.h"
 
 namespace {
 
@@ -30,24 +31,10 @@ constexpr int kStopAutoExit = 1216;
 constexpr WPARAM kLastDeviceLineId = 999;
 constexpr int kInfoPopupText = 1040;
 
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchVisibleControl(HWND child, LPARAM context) {
-    auto& search = *reinterpret_cast<ControlSearch*>(context);
-    if (GetDlgCtrlID(child) != search.id || !IsWindowVisible(child)) return TRUE;
-    search.found = child;
-    return FALSE;
-}
-
 // The volume bar of the first row that shows, in every view.
 HWND FirstVolumeBar(HWND window) {
     constexpr int kRowVolume = 1036;
-    ControlSearch search{kRowVolume, nullptr};
-    EnumChildWindows(window, &MatchVisibleControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ShownDescendant(window, kRowVolume);
 }
 
 // Over that bar a right click asks for the window's menu.

@@ -5,6 +5,7 @@
 
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/Processes.h"
 
 namespace {
 
@@ -30,25 +31,6 @@ bool IsBack(const MainProgramRun& run) {
 constexpr DWORD kStaysMs = 1000;
 
 constexpr int kArrangeButton = 1025; // of a device's first line
-
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchVisibleControl(HWND child, LPARAM context) {
-    auto& search = *reinterpret_cast<ControlSearch*>(context);
-    if (GetDlgCtrlID(child) != search.id || !IsWindowVisible(child)) return TRUE;
-    search.found = child;
-    return FALSE;
-}
-
-// The first visible control of that id at any depth below the window.
-HWND FindDescendant(HWND root, int id) {
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(root, &MatchVisibleControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 bool IsMenuOpen() {
     const HWND menu = FindWindowW(L"#32768", nullptr);
@@ -124,7 +106,7 @@ TEST_CASE(
     run.Start(L" \"*/E:Auto*\"\"*/D:9*\"");
     const HWND window = run.WaitForWindow();
     REQUIRE(window);
-    const HWND arrange = FindDescendant(window, kArrangeButton);
+    const HWND arrange = ShownDescendant(window, kArrangeButton);
     REQUIRE(arrange);
     REQUIRE(WaitUntil([&] { return run.IndicatorValue() > 0; }));
     ClickAt(CentreOf(arrange));

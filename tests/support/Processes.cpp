@@ -42,6 +42,18 @@ BOOL CALLBACK CollectMatching(HWND window, LPARAM context) {
     return TRUE;
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchShownControl(HWND child, LPARAM context) {
+    auto& search = *reinterpret_cast<ControlSearch*>(context);
+    if (GetDlgCtrlID(child) != search.id || !IsWindowVisible(child)) return TRUE;
+    search.found = child;
+    return FALSE;
+}
+
 } // namespace
 
 std::vector<HWND> WindowsOf(DWORD processId, const std::function<bool(HWND)>& matches) {
@@ -59,4 +71,10 @@ HWND ShownWindowWith(DWORD processId, int controlId) {
     return WindowOf(processId, [controlId](HWND window) {
         return IsWindowVisible(window) && GetDlgItem(window, controlId);
     });
+}
+
+HWND ShownDescendant(HWND root, int controlId) {
+    ControlSearch search{controlId, nullptr};
+    EnumChildWindows(root, &MatchShownControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
