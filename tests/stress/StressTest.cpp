@@ -318,7 +318,8 @@ private:
     // font, a menu's pictures, those of a state an option leads to), the later ones find made,
     // and a burst may leave an option switched that the next switches back; but what a burst
     // leaks, every one leaks again. So the last may hold no more than the second or third left,
-    // in the same state of the window. The burst changes values and names but not the lines.
+    // in the same state of the window, or exactly what the one before it left, in either state:
+    // a leak would have added to it. The burst changes values and names but not the lines.
     unsigned Repeat(DWORD until) {
         const std::uint32_t seed = random_->Bits();
         Random* const own = random_;
@@ -350,6 +351,8 @@ private:
             matched = matched || (levels[i].state == last.state && last.gdi.total <= levels[i].gdi.total &&
                                   last.mixerHandles <= levels[i].mixerHandles);
         }
+        const Level& before = levels[levels.size() - 2];
+        matched = matched || (last.gdi.total == before.gdi.total && last.mixerHandles == before.mixerHandles);
         if (!alike) {
             Say(L"  a burst repeated, the window not left alike: " + levels.front().state + L" -> " +
                 last.state);
