@@ -173,8 +173,12 @@ TEST_CASE("a hot key chosen with the mouse and the keyboard opens the main progr
     }
     ServerProcess again(f.install, L"");
     REQUIRE(again.WaitUntilRunning());
-    PressTogether({VK_CONTROL, VK_MENU, 'K'});
-    REQUIRE(WaitUntil([&] { return HotKeyLaunches(f.install).size() == 2; }));
+    // The restarted server registers the stored key during its start-up, which a press may still
+    // beat: a press before it reaches nothing, so the key is pressed until it launches.
+    REQUIRE(WaitUntil([&] {
+        PressTogether({VK_CONTROL, VK_MENU, 'K'});
+        return WaitUntil([&] { return HotKeyLaunches(f.install).size() >= 2; }, 3000);
+    }));
     for (const std::wstring& options : HotKeyLaunches(f.install))
         CHECK(options == L"\"*/O:Cursor*\"\"*/E:Auto*\"\"*/D:5*\"");
 }
