@@ -107,18 +107,8 @@ LONG_PTR IndicatorOf(HWND window) {
 }
 
 // The volume bar of the topmost row: that of the first destination.
-BOOL CALLBACK FindTopBar(HWND child, LPARAM context) {
-    auto& top = *reinterpret_cast<HWND*>(context);
-    if (GetDlgCtrlID(child) == IDC_ROW_VOLUME && IsWindowVisible(child) &&
-        (!top || RectOf(child).top < RectOf(top).top))
-        top = child;
-    return TRUE;
-}
-
 HWND TopVolumeBar(HWND mainWindow) {
-    HWND top{};
-    EnumChildWindows(mainWindow, &FindTopBar, reinterpret_cast<LPARAM>(&top));
-    return top;
+    return TopmostShownDescendant(mainWindow, IDC_ROW_VOLUME);
 }
 
 // The first value of a control of the installation's card, which this program has loaded.

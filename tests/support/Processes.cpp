@@ -54,6 +54,23 @@ BOOL CALLBACK MatchShownControl(HWND child, LPARAM context) {
     return FALSE;
 }
 
+struct TopmostSearch {
+    int id;
+    HWND found;
+    LONG top;
+};
+
+BOOL CALLBACK MatchHigherControl(HWND child, LPARAM context) {
+    auto& search = *reinterpret_cast<TopmostSearch*>(context);
+    RECT rect{};
+    if (GetDlgCtrlID(child) == search.id && IsWindowVisible(child) && GetWindowRect(child, &rect) &&
+        (!search.found || rect.top < search.top)) {
+        search.found = child;
+        search.top = rect.top;
+    }
+    return TRUE;
+}
+
 } // namespace
 
 std::vector<HWND> WindowsOf(DWORD processId, const std::function<bool(HWND)>& matches) {
@@ -76,5 +93,11 @@ HWND ShownWindowWith(DWORD processId, int controlId) {
 HWND ShownDescendant(HWND root, int controlId) {
     ControlSearch search{controlId, nullptr};
     EnumChildWindows(root, &MatchShownControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND TopmostShownDescendant(HWND root, int controlId) {
+    TopmostSearch search{controlId, nullptr, 0};
+    EnumChildWindows(root, &MatchHigherControl, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }

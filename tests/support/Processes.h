@@ -21,6 +21,8 @@ std::vector<HWND> WindowsOf(DWORD processId, const std::function<bool(HWND)>& ma
 HWND WindowOf(DWORD processId, const std::function<bool(HWND)>& matches);
 // The first shown control of that id at any depth below the window, or null.
 HWND ShownDescendant(HWND root, int controlId);
+// Of those, the one highest on the screen.
+HWND TopmostShownDescendant(HWND root, int controlId);
 // The shown top-level window of the process that holds a control of that id, or null: the
 // programs' windows are told apart by their controls.
 HWND ShownWindowWith(DWORD processId, int controlId);

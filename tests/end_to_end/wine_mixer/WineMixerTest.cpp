@@ -8,7 +8,6 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -193,26 +192,8 @@ void TurnWheel(HWND window, int notches) {
 }
 
 // The volume bar of the topmost visible row: the row of the shown line's destination.
-struct BarSearch {
-    HWND bar;
-    LONG top;
-};
-
-BOOL CALLBACK FindTopBar(HWND child, LPARAM param) {
-    auto& search = *reinterpret_cast<BarSearch*>(param);
-    RECT rect{};
-    if (GetDlgCtrlID(child) == IDC_ROW_VOLUME && IsWindowVisible(child) && GetWindowRect(child, &rect) &&
-        rect.top < search.top) {
-        search.bar = child;
-        search.top = rect.top;
-    }
-    return TRUE;
-}
-
 HWND DestinationVolumeBar(HWND mainWindow) {
-    BarSearch search{nullptr, LONG_MAX};
-    EnumChildWindows(mainWindow, FindTopBar, reinterpret_cast<LPARAM>(&search));
-    return search.bar;
+    return TopmostShownDescendant(mainWindow, IDC_ROW_VOLUME);
 }
 
 } // namespace
