@@ -29,14 +29,20 @@ TEST_CASE("the stored hot key starts the main program at the cursor or not, with
         StoreHotKeySettings(stored);
         ServerProcess server(f.install, L"");
         REQUIRE(server.WaitUntilRunning());
-        PressTogether(keys);
-        REQUIRE(WaitUntil([&] { return f.install.Launches().size() == 1; }));
+        // The server registers the key at the end of its start, which an idle process does not
+        // prove to be over: a press before it reaches nothing, so the key is pressed until it
+        // launches.
+        REQUIRE(WaitUntil([&] {
+            PressTogether(keys);
+            return WaitUntil([&] { return !f.install.Launches().empty(); }, 5000);
+        }));
         server.Command(402);
 
         REQUIRE(server.WaitForExit());
         const std::vector<Launch> launches = f.install.Launches();
-        REQUIRE(launches.size() == 1);
-        CHECK(launches[0].commandLine == L"\"*/P:" + f.install.Folder() + L"*\"" + options);
+        REQUIRE_FALSE(launches.empty());
+        for (const Launch& launch : launches)
+            CHECK(launch.commandLine == L"\"*/P:" + f.install.Folder() + L"*\"" + options);
     }
 }
 
