@@ -24,7 +24,6 @@ namespace {
 constexpr int kDeviceCombo = 1003;
 constexpr int kIndicator = 1217;
 constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
-constexpr const wchar_t* kUninstallEvent = L"Volarix4{08D2C23D-0ACD-494A-812F-1A424EAA36D8}UninstallExitAll";
 
 const std::vector<std::wstring> kBuiltInDevices = {L"Onboard HD Audio", L"USB Audio Headset"};
 
@@ -128,7 +127,7 @@ DWORD CardValue(UINT device, const wchar_t* line, const wchar_t* control) {
 // At the end of a test no program of the installation runs: an uninstaller's request ends them.
 class EveryProgramEnds {
 public:
-    EveryProgramEnds() : uninstall_(CreateEventW(nullptr, TRUE, FALSE, kUninstallEvent)) {}
+    EveryProgramEnds() : uninstall_(CreateSharedEvent(SharedEvent::UninstallExitAll)) {}
     ~EveryProgramEnds() {
         SetEvent(uninstall_.Get());
         WaitUntil(

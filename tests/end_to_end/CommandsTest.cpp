@@ -98,25 +98,6 @@ bool CloseNoteForGood(HWND note) {
     return WaitUntil([&] { return !IsWindow(note); });
 }
 
-// The request to end every main program, as the server's Exit All makes it.
-class ExitAll {
-public:
-    ExitAll() {
-        wchar_t user[256] = {};
-        DWORD length = 256;
-        GetUserNameW(user, &length);
-        const std::wstring name = std::wstring(L"VX4{2303CF2A-C198-4331-A89F-F7A31D6C9297}QuitAllVX") + user;
-        event_ = MHandle(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
-        SetEvent(event_.Get());
-    }
-    ~ExitAll() { ResetEvent(event_.Get()); }
-    ExitAll(const ExitAll&) = delete;
-    ExitAll& operator=(const ExitAll&) = delete;
-
-private:
-    MHandle event_;
-};
-
 } // namespace
 
 TEST_CASE("the choices made by command are stored and come back at the next start") {
@@ -253,7 +234,7 @@ TEST_CASE("Exit All ends the program while its About box or its name map is open
             Command(window, kAbout);
             CHECK(WindowsWith(ProcessOf(window), kAboutOk) == 1);
         }
-        const ExitAll exitAll;
+        const EndRequest exitAll(SharedEvent::QuitAll);
         CHECK(run.WaitForEnd());
     }
 }

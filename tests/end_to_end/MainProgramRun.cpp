@@ -45,6 +45,14 @@ void StoredSettings::SetDword(const wchar_t* name, DWORD value) const {
 
 // ---------------------------------------------------------------------------------------------
 
+EndRequest::EndRequest(SharedEvent kind) : event_(CreateSharedEvent(kind)) {
+    SetEvent(event_.Get());
+}
+
+EndRequest::~EndRequest() {
+    ResetEvent(event_.Get());
+}
+
 InstalledCard::InstalledCard() : module_(LoadLibraryW(Installation::Path(L"winmm.dll").c_str())) {
     if (!module_ || !GetProcAddress(module_, "SimCardLoadCard"))
         throw std::runtime_error("the installation holds no simulated sound card");

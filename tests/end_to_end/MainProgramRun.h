@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared/NamedObjects.h"
 #include "library/Handle.h"
 #include "tests/support/Installation.h"
 
@@ -25,6 +26,19 @@ public:
     StoredSettings& operator=(const StoredSettings&) = delete;
 
     void SetDword(const wchar_t* name, DWORD value) const;
+};
+
+// A request that every main program end, as the server's Exit All or an uninstaller makes it: the
+// shared event set for the life of the object.
+class EndRequest {
+public:
+    explicit EndRequest(SharedEvent kind);
+    ~EndRequest();
+    EndRequest(const EndRequest&) = delete;
+    EndRequest& operator=(const EndRequest&) = delete;
+
+private:
+    MHandle event_;
 };
 
 // The installation's simulated card, loaded into this program before the main program starts, so

@@ -20,37 +20,16 @@ constexpr int kNoteOkButton = 1054;
 constexpr WPARAM kAboutCommand = 32;
 constexpr int kAboutOkButton = 1082;
 
-std::wstring UserName() {
-    wchar_t name[256] = {};
-    DWORD length = 256;
-    GetUserNameW(name, &length);
-    return name;
-}
-
 std::uint32_t Handle(HWND window) {
     return static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(window));
 }
 
-// A request to end every main program, set for the life of the object.
-class EndRequest {
-public:
-    explicit EndRequest(const std::wstring& name) : event_(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {
-        SetEvent(event_.Get());
-    }
-    ~EndRequest() { ResetEvent(event_.Get()); }
-    EndRequest(const EndRequest&) = delete;
-    EndRequest& operator=(const EndRequest&) = delete;
-
-private:
-    MHandle event_;
-};
-
 const struct {
     const char* who;
-    std::wstring event;
+    SharedEvent event;
 } kRequests[] = {
-    {"Exit All", L"VX4{2303CF2A-C198-4331-A89F-F7A31D6C9297}QuitAllVX" + UserName()},
-    {"the uninstaller", L"Volarix4{08D2C23D-0ACD-494A-812F-1A424EAA36D8}UninstallExitAll"},
+    {"Exit All", SharedEvent::QuitAll},
+    {"the uninstaller", SharedEvent::UninstallExitAll},
 };
 
 } // namespace
