@@ -7,76 +7,34 @@ using namespace MainWindow;
 // ---------------------------------------------------------------------------------------------
 // The drawn caption
 
-const MessageMap& CaptionButton::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_ERASEBKGND, &CaptionButton::OnEraseBkgnd>,
-        route::Message<WM_LBUTTONDOWN, &CaptionButton::OnLButtonDown>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
-}
-
 // The owner drawing covers the whole label.
-BOOL CaptionButton::OnEraseBkgnd(HDC) {
-    return TRUE;
+LRESULT CaptionButton::CaptionButtonProc(UINT message, WPARAM, LPARAM) {
+    if (message == WM_ERASEBKGND) return TRUE;
+    if (message == WM_LBUTTONDOWN) PostMessageW(GetParent(*this), WM_COMMAND, ID_MOVE_WINDOW, 0);
+    return Default();
 }
 
-void CaptionButton::OnLButtonDown(UINT, POINT) {
-    PostMessageW(GetParent(*this), WM_COMMAND, ID_MOVE_WINDOW, 0);
-    Default();
-}
-
-const MessageMap& CaptionStatic::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_ERASEBKGND, &CaptionStatic::OnEraseBkgnd>,
-        route::Message<WM_CAPTURECHANGED, &CaptionStatic::OnCaptureChanged>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
-}
-
-BOOL CaptionStatic::OnEraseBkgnd(HDC) {
-    return TRUE;
-}
-
-void CaptionStatic::OnCaptureChanged(HWND) {
-    InvalidateRect(*this, nullptr, FALSE);
-    PostMessageW(GetParent(*this), UM_CAPTURE_CHANGED, 0, 0);
-    Default();
+LRESULT CaptionStatic::CaptionStaticProc(UINT message, WPARAM, LPARAM) {
+    if (message == WM_ERASEBKGND) return TRUE;
+    if (message == WM_CAPTURECHANGED) {
+        InvalidateRect(*this, nullptr, FALSE);
+        PostMessageW(GetParent(*this), UM_CAPTURE_CHANGED, 0, 0);
+    }
+    return Default();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The glyph buttons
 
-const MessageMap& HoverButton::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_ERASEBKGND, &HoverButton::OnEraseBkgnd>,
-        route::Message<WM_MOUSELEAVE, &HoverButton::OnMouseLeave>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
-}
-
-BOOL HoverButton::OnEraseBkgnd(HDC) {
-    return TRUE;
-}
-
-void HoverButton::OnMouseLeave() {
-    PostMessageW(GetParent(*this), UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
-    Default();
+LRESULT HoverButton::HoverButtonProc(UINT message, WPARAM, LPARAM) {
+    if (message == WM_ERASEBKGND) return TRUE;
+    if (message == WM_MOUSELEAVE)
+        PostMessageW(GetParent(*this), UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    return Default();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The indicator's carrier
-
-const MessageMap& IndicatorFollower::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_MOVE, &IndicatorFollower::OnMove>,
-        route::Message<WM_SHOWWINDOW, &IndicatorFollower::OnShowWindow>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
-}
 
 void IndicatorFollower::PlaceIndicator() const {
     constexpr int kIndicatorHeight = 2;
@@ -88,14 +46,10 @@ void IndicatorFollower::PlaceIndicator() const {
                kIndicatorHeight, TRUE);
 }
 
-void IndicatorFollower::OnMove(int, int) {
-    PlaceIndicator();
-    Default();
-}
-
-void IndicatorFollower::OnShowWindow(BOOL show, UINT) {
-    if (show == 1) PlaceIndicator();
-    Default();
+// Hiding the carrier leaves the indicator where it is.
+LRESULT IndicatorFollower::IndicatorFollowerProc(UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_MOVE || (message == WM_SHOWWINDOW && wParam == 1)) PlaceIndicator();
+    return Default();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -111,20 +65,14 @@ bool SizeGrip::Create(HWND parent, int controlId) {
     return false;
 }
 
-const MessageMap& SizeGrip::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_ERASEBKGND, &SizeGrip::OnEraseBkgnd>,
-        route::Message<WM_PAINT, &SizeGrip::OnPaint>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
+LRESULT SizeGrip::SizeGripProc(UINT message, WPARAM, LPARAM) {
+    if (message == WM_ERASEBKGND) return TRUE;
+    if (message != WM_PAINT) return Default();
+    Paint();
+    return 0;
 }
 
-BOOL SizeGrip::OnEraseBkgnd(HDC) {
-    return TRUE;
-}
-
-void SizeGrip::OnPaint() {
+void SizeGrip::Paint() {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(*this, &paint);
     if (!dc) return;

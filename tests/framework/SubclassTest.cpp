@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/Dialog.h"
+#include "framework/SubclassedControl.h"
 #include "tests/framework/Driver.h"
 #include "tests/framework/TestDialogIds.h"
 
@@ -54,6 +55,42 @@ TEST_CASE("a subclassed control's messages are handled in C++ until it is given 
     Type(L"x");
     CHECK(PumpUntil([&] { return TextOf(edit) == L"abx"; }));
     CHECK(filter.refused == 1);
+}
+
+namespace {
+
+// A dialog whose edit refuses the letter x through a procedure of the dialog's own.
+class NoXDialog : public CDialog {
+public:
+    NoXDialog() : CDialog(IDD_ROUTING) {}
+
+    CSubclassedControl<NoXDialog> edit{*this, &NoXDialog::EditProc};
+    int refused = 0;
+
+private:
+    LRESULT EditProc(UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_CHAR && wParam == L'x') {
+            ++refused;
+            return 0;
+        }
+        return edit.Default();
+    }
+};
+
+} // namespace
+
+TEST_CASE("a control bound to its owner's procedure does on its own what the procedure leaves") {
+    NoXDialog dialog;
+    REQUIRE(dialog.Create(IDD_ROUTING));
+    Activate(dialog);
+    REQUIRE(dialog.edit.SubclassDlgItem(IDC_EDIT, dialog));
+
+    Click(dialog.edit);
+    Type(L"axb");
+    CHECK(PumpUntil([&] { return TextOf(dialog.edit) == L"ab"; }));
+    CHECK(dialog.refused == 1);
+    // The control's own answers come back through the procedure.
+    CHECK(SendMessageW(dialog.edit, WM_GETTEXTLENGTH, 0, 0) == 2);
 }
 
 TEST_CASE("a window takes one object at a time, and its destruction frees the object") {
