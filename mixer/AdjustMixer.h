@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "framework/Dialog.h"
+#include "framework/SubclassedControl.h"
 #include "library/Gdi.h"
 #include "library/List.h"
 #include "library/String.h"
@@ -86,48 +87,18 @@ protected:
     const MessageMap& GetMessageMap() const override;
 
 private:
-    // The owner-drawn controls draw every pixel of theirs, so they never erase.
-    class OwnerDrawnControl : public CWnd {
-    protected:
-        const MessageMap& GetMessageMap() const override;
-
-    private:
-        BOOL OnEraseBkgnd(HDC dc);
-    };
+    // The row's subclassed controls: each has a window procedure of the row's, named for it.
+    using RowControl = CSubclassedControl<CAdjustMixer>;
     // The spin button; without visual styles the row paints it in its own colours.
-    class ValueSpin : public CWnd {
+    class ValueSpin : public RowControl {
     public:
-        explicit ValueSpin(CAdjustMixer& row) : row_(row) {}
+        explicit ValueSpin(CAdjustMixer& row) : RowControl(row, &CAdjustMixer::SpinProc) {}
         BOOL Attach(HWND spin);
         // The spin's own painting, into `dc`.
         void PaintOwn(HDC dc);
 
-    protected:
-        const MessageMap& GetMessageMap() const override;
-
     private:
-        BOOL OnEraseBkgnd(HDC dc);
-        void OnPaint();
-
-        CAdjustMixer& row_;
         WNDPROC ownProcedure_{};
-    };
-    // The value box, with a context menu of its own.
-    class ValueEdit : public CWnd {
-    public:
-        explicit ValueEdit(CAdjustMixer& row) : row_(row) {}
-
-    protected:
-        const MessageMap& GetMessageMap() const override;
-
-    private:
-        void OnContextMenu(HWND window, POINT at);
-        void OnMenuCommand(UINT command);
-        void OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item);
-        void OnDrawItem(int controlId, DRAWITEMSTRUCT& item);
-        LRESULT OnMenuChar(UINT character, UINT menuType, HMENU menu);
-
-        CAdjustMixer& row_;
     };
 
     // Model and controls
@@ -137,6 +108,9 @@ private:
     void ReadSpinAcceleration();
     void EnableControls();
     void SubclassControls();
+    LRESULT SwitchButtonProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT VolumeBarProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT BalanceButtonProc(UINT message, WPARAM wParam, LPARAM lParam);
     void SetValueText(const wchar_t* text);
     void ShowPosition();
     void UpdateValueText();
@@ -176,7 +150,9 @@ private:
     void EndHighlight();
     void OnContextMenu(HWND window, POINT at);
     LRESULT OnInfoPopupAction(WPARAM, LPARAM action);
+    LRESULT EditProc(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowValueMenu(POINT at);
+    void RunValueCommand(UINT command);
 
     // Drawing
     BOOL OnEraseBkgnd(HDC dc);
@@ -194,6 +170,7 @@ private:
     RECT LevelBand(const RECT& control);
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT type);
     void OnSysColorChange();
+    LRESULT SpinProc(UINT message, WPARAM wParam, LPARAM lParam);
     void PaintSpin();
     void ResetBackground(COLORREF colour);
 
@@ -203,11 +180,11 @@ private:
     HWND labelWindow{};
     int nameHeight = 0; // of the name label as the template makes it; the row is a little higher
     HWND switchWindow{};
-    ValueEdit valueEdit{*this};
+    RowControl valueEdit{*this, &CAdjustMixer::EditProc};
     ValueSpin valueSpin{*this};
-    OwnerDrawnControl switchButton;
-    OwnerDrawnControl volumeBar;
-    OwnerDrawnControl balanceButton;
+    RowControl switchButton{*this, &CAdjustMixer::SwitchButtonProc};
+    RowControl volumeBar{*this, &CAdjustMixer::VolumeBarProc};
+    RowControl balanceButton{*this, &CAdjustMixer::BalanceButtonProc};
     DWORD balanceCentre = 0; // x of the balance button's centre
     DWORD balanceMarker = 0; // x of the balance marker in the balance button
     MMemoryPH<UDACCEL, 0> spinAccelTable;

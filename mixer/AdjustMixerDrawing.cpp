@@ -507,35 +507,23 @@ void CAdjustMixer::ValueSpin::PaintOwn(HDC dc) {
     CallWindowProcW(ownProcedure_, GetSafeHwnd(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
 }
 
-BOOL CAdjustMixer::ValueSpin::OnEraseBkgnd(HDC) {
-    return TRUE;
+// The spin never erases: the row paints it whole, or visual styles do.
+LRESULT CAdjustMixer::SpinProc(UINT message, WPARAM, LPARAM) {
+    if (message == WM_ERASEBKGND) return TRUE;
+    if (message != WM_PAINT || themedControls) return valueSpin.Default();
+    PaintSpin();
+    return 0;
 }
 
-void CAdjustMixer::ValueSpin::OnPaint() {
-    if (row_.themedControls) {
-        Default();
-    } else {
-        row_.PaintSpin();
-    }
+// The row draws every pixel of its switch, volume bar and balance, so they never erase.
+LRESULT CAdjustMixer::SwitchButtonProc(UINT message, WPARAM, LPARAM) {
+    return message == WM_ERASEBKGND ? TRUE : switchButton.Default();
 }
 
-const MessageMap& CAdjustMixer::ValueSpin::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_ERASEBKGND, &ValueSpin::OnEraseBkgnd>,
-        route::Message<WM_PAINT, &ValueSpin::OnPaint>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
+LRESULT CAdjustMixer::VolumeBarProc(UINT message, WPARAM, LPARAM) {
+    return message == WM_ERASEBKGND ? TRUE : volumeBar.Default();
 }
 
-BOOL CAdjustMixer::OwnerDrawnControl::OnEraseBkgnd(HDC) {
-    return TRUE;
-}
-
-const MessageMap& CAdjustMixer::OwnerDrawnControl::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_ERASEBKGND, &OwnerDrawnControl::OnEraseBkgnd>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
+LRESULT CAdjustMixer::BalanceButtonProc(UINT message, WPARAM, LPARAM) {
+    return message == WM_ERASEBKGND ? TRUE : balanceButton.Default();
 }

@@ -437,12 +437,44 @@ void CAdjustMixer::ShowValueMenu(POINT at) {
     DestroyMenu(menu);
 }
 
-void CAdjustMixer::ValueEdit::OnContextMenu(HWND, POINT at) {
-    row_.ShowValueMenu(at);
+// The value box's own menu never shows: the row's takes its place, and the commands and owner
+// drawing of that menu come to the box as its owner.
+LRESULT CAdjustMixer::EditProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CONTEXTMENU:
+        ShowValueMenu(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) != 0 || LOWORD(wParam) < ID_VALUE_UNDO || LOWORD(wParam) > ID_VALUE_MAIN_MENU)
+            break;
+        RunValueCommand(LOWORD(wParam));
+        return 0;
+    case WM_MEASUREITEM: {
+        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (wParam == 0 && measure.CtlType == ODT_MENU && OwnerDrawMenuItem::Measure(valueEdit, measure))
+            return TRUE;
+        break;
+    }
+    case WM_DRAWITEM: {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (wParam == 0 && draw.CtlType == ODT_MENU && OwnerDrawMenuItem::Draw(draw)) return TRUE;
+        break;
+    }
+    case WM_MENUCHAR: {
+        const auto character = static_cast<wchar_t>(LOWORD(wParam));
+        LRESULT result = 0;
+        if (OwnerDrawMenuItem::OnMenuChar(character, HIWORD(wParam), reinterpret_cast<HMENU>(lParam), result))
+            return result;
+        return character == VK_ESCAPE ? MAKELRESULT(0, MNC_CLOSE) : 0;
+    }
+    default:
+        break;
+    }
+    return valueEdit.Default();
 }
 
-void CAdjustMixer::ValueEdit::OnMenuCommand(UINT command) {
-    const HWND edit = GetSafeHwnd();
+void CAdjustMixer::RunValueCommand(UINT command) {
+    const HWND edit = valueEdit.GetSafeHwnd();
     switch (command) {
     case ID_VALUE_UNDO:
         SendMessageW(edit, EM_UNDO, 0, 0);
@@ -463,36 +495,9 @@ void CAdjustMixer::ValueEdit::OnMenuCommand(UINT command) {
         SendMessageW(edit, EM_SETSEL, 0, -1);
         break;
     case ID_VALUE_MAIN_MENU:
-        PostMessageW(row_.host.MainWindow(), UM_SHOW_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(edit));
+        PostMessageW(host.MainWindow(), UM_SHOW_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(edit));
         break;
     default:
         break;
     }
-}
-
-void CAdjustMixer::ValueEdit::OnMeasureItem(int controlId, MEASUREITEMSTRUCT& measure) {
-    if (controlId != 0 || measure.CtlType != ODT_MENU || !OwnerDrawMenuItem::Measure(GetSafeHwnd(), measure))
-        Default();
-}
-
-void CAdjustMixer::ValueEdit::OnDrawItem(int controlId, DRAWITEMSTRUCT& draw) {
-    if (controlId != 0 || draw.CtlType != ODT_MENU || !OwnerDrawMenuItem::Draw(draw)) Default();
-}
-
-LRESULT CAdjustMixer::ValueEdit::OnMenuChar(UINT character, UINT menuType, HMENU menu) {
-    LRESULT result = 0;
-    if (OwnerDrawMenuItem::OnMenuChar(static_cast<wchar_t>(character), menuType, menu, result)) return result;
-    return character == VK_ESCAPE ? MAKELRESULT(0, MNC_CLOSE) : 0;
-}
-
-const MessageMap& CAdjustMixer::ValueEdit::GetMessageMap() const {
-    static constexpr MessageEntry entries[] = {
-        route::Message<WM_CONTEXTMENU, &ValueEdit::OnContextMenu>,
-        route::CommandRange<ID_VALUE_UNDO, ID_VALUE_MAIN_MENU, &ValueEdit::OnMenuCommand>,
-        route::Message<WM_MEASUREITEM, &ValueEdit::OnMeasureItem>,
-        route::Message<WM_DRAWITEM, &ValueEdit::OnDrawItem>,
-        route::Message<WM_MENUCHAR, &ValueEdit::OnMenuChar>,
-    };
-    static const MessageMap map(entries, CWnd::GetMessageMap());
-    return map;
 }
