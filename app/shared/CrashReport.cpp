@@ -15,10 +15,13 @@ using SourceFileTable = Dictionary<MStringEx<char>, std::uint32_t>;
 
 SourceFileTable& Table() {
     static SourceFileTable table;
-    if (table.IsEmpty())
-        for (const SourceModule& row : modules)
-            table.Add(std::make_unique<SourceFileTable::Entry>(MStringEx<char>(row.name), row.number));
     return table;
+}
+
+// Adds the rows that the program named.
+void BuildSourceFileTable() {
+    for (const SourceModule& row : modules)
+        Table().Add(std::make_unique<SourceFileTable::Entry>(MStringEx<char>(row.name), row.number));
 }
 
 std::string_view ModuleName(std::string_view file) {
@@ -35,6 +38,7 @@ void SetSourceModules(std::span<const SourceModule> rows) noexcept {
 
 std::uint32_t GetSourceFileNumber(const char* sourceFile) {
     SourceFileTable& table = Table();
+    if (table.IsEmpty()) BuildSourceFileTable();
     const MStringEx<char> name(ModuleName(sourceFile ? sourceFile : ""));
     return table.ContainsKey(name) ? table.Get(name) : kUnknownSourceModule;
 }
