@@ -14,6 +14,22 @@
 
 using namespace MainWindow;
 
+namespace {
+
+// The watcher's thread: one wait on the requests and the window's end, whichever comes first.
+DWORD QuitWatcherThread(HWND window, UINT request, const std::vector<MHandle>& requests,
+                        const MHandle& ended) {
+    std::vector<HANDLE> handles;
+    for (const MHandle& event : requests) handles.push_back(event.Get());
+    handles.push_back(ended.Get());
+    const DWORD woke =
+        WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
+    if (woke < WAIT_OBJECT_0 + requests.size()) PostMessageW(window, request, 0, 0);
+    return 1;
+}
+
+} // namespace
+
 QuitWatcher::~QuitWatcher() {
     if (windowEnded_) SetEvent(windowEnded_);
 }
@@ -32,13 +48,7 @@ bool QuitWatcher::Start(HWND window, UINT request, HANDLE quitAll, HANDLE uninst
     }
     const bool started =
         StartWorkerThread([window, request, requests = std::move(requests), ended = std::move(ended)] {
-            std::vector<HANDLE> handles;
-            for (const MHandle& event : requests) handles.push_back(event.Get());
-            handles.push_back(ended.Get());
-            const DWORD woke =
-                WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
-            if (woke < WAIT_OBJECT_0 + requests.size()) PostMessageW(window, request, 0, 0);
-            return 1ul;
+            return QuitWatcherThread(window, request, requests, ended);
         });
     if (started) windowEnded_ = windowEnded;
     return started;
