@@ -53,7 +53,7 @@ StartSettings SettingsAccess::ReadStartSettings(unsigned deviceCount) const {
     return start;
 }
 
-int SettingsAccess::MinimalMargin() const {
+int SettingsAccess::GetMinimalMargin() const {
     return static_cast<int>(Read(KEY_QUERY_VALUE).MinimalMargin());
 }
 

@@ -84,8 +84,9 @@ public:
     [[nodiscard]] StartOptions ReadStartOptions() const;
     // `deviceCount` bounds the stored device index: one that names no pane is not restored.
     [[nodiscard]] StartSettings ReadStartSettings(unsigned deviceCount) const;
-    // The pixels on each side of the Minimal 1 views, 0 to 7.
-    [[nodiscard]] int MinimalMargin() const;
+    // The pixels on each side of the Minimal 1 views, 0 to 7, read with query access only: the
+    // default's when nothing can be read.
+    [[nodiscard]] int GetMinimalMargin() const;
 
     // Read-modify-write of "VX"; true when the value was written.
     bool Update(const std::function<void(Settings&)>& change,

@@ -49,7 +49,7 @@ AppearanceMode CVolarixDlg::ApplyViewModeLayout(DWORD value, bool decode) {
 
     const int area = metrics.deviceAreaWidth;
     if (IsMinimal1View(view.mode)) {
-        view.minimalMargin = settings.MinimalMargin();
+        view.minimalMargin = settings.GetMinimalMargin();
         view.topExtra = view.minimalMargin - 10;
         view.bottomExtra = view.minimalMargin - 1;
     }

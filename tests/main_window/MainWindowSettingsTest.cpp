@@ -161,9 +161,9 @@ TEST_CASE("the device flags hold Extended only under Advanced, and the line in t
 
 TEST_CASE("the minimal margin is read with the stored options, and is the default's without them") {
     const Fixture fixture;
-    CHECK(fixture.settings.MinimalMargin() == 0);
+    CHECK(fixture.settings.GetMinimalMargin() == 0);
     fixture.SetDword(Settings::kValueName, Settings::kDefault | (5u << 23));
-    CHECK(fixture.settings.MinimalMargin() == 5);
+    CHECK(fixture.settings.GetMinimalMargin() == 5);
 }
 
 TEST_CASE(
