@@ -521,6 +521,8 @@ private:
     void OnOperationModeCommand(UINT id);
     void SetOperationMode(VolarixMixer::OperationMode mode);
     void OnToggleCommand(UINT id);
+    void OnToggleTitleBarCommand();
+    void OnToggleTaskbarCommand();
     void OnToggleOnTopCommand();
     LRESULT OnSetOnTop(WPARAM onTop, LPARAM);
     void OnBuddyAccelerationCommand(UINT id);

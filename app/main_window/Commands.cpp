@@ -208,6 +208,14 @@ void CVolarixDlg::OnToggleCommand(UINT id) {
     }
 }
 
+void CVolarixDlg::OnToggleTitleBarCommand() {
+    OnToggleCommand(ID_TOGGLE_TITLE_BAR);
+}
+
+void CVolarixDlg::OnToggleTaskbarCommand() {
+    OnToggleCommand(ID_TOGGLE_TASKBAR);
+}
+
 void CVolarixDlg::OnToggleOnTopCommand() {
     OnToggleCommand(ID_TOGGLE_ON_TOP);
 }
