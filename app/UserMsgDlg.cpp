@@ -1,5 +1,7 @@
 #include "app/UserMsgDlg.h"
 
+#include <utility>
+
 #include "app/Volarix.h"
 #include "framework/Dialog.h"
 
@@ -40,6 +42,6 @@ UserDialogListing::UserDialogListing(MListThreadSafe<VXUserMsgDlg*>& list, VXUse
     list_.Emplace(dialog_);
 }
 
-UserDialogListing::~UserDialogListing() {
-    list_.Remove(dialog_);
+void UserDialogListing::Leave() {
+    if (dialog_) list_.Remove(std::exchange(dialog_, nullptr));
 }

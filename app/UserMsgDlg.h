@@ -37,13 +37,16 @@ protected:
 };
 
 // A user dialog's entry in the list of open user dialogs, from its construction to its
-// destruction; declared as the dialog's last member, it leaves the list first.
+// destruction or an earlier Leave; declared as the dialog's last member, it leaves the list first.
 class UserDialogListing {
 public:
     UserDialogListing(MListThreadSafe<VXUserMsgDlg*>& list, VXUserMsgDlg& dialog);
-    ~UserDialogListing();
+    ~UserDialogListing() { Leave(); }
     UserDialogListing(const UserDialogListing&) = delete;
     UserDialogListing& operator=(const UserDialogListing&) = delete;
+
+    // Removes the entry, once.
+    void Leave();
 
 private:
     MListThreadSafe<VXUserMsgDlg*>& list_;

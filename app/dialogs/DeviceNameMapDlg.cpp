@@ -55,7 +55,14 @@ CDeviceNameMapDlg::CDeviceNameMapDlg(UserDialogs& dialogs, MList<CAudioDevice>& 
     result_ = DoModal();
 }
 
-CDeviceNameMapDlg::~CDeviceNameMapDlg() = default;
+// The main window no longer finds the dialog once its end has begun.
+CDeviceNameMapDlg::~CDeviceNameMapDlg() {
+    LeaveUserDialogList();
+}
+
+void CDeviceNameMapDlg::LeaveUserDialogList() {
+    listing_.Leave();
+}
 
 const MessageMap& CDeviceNameMapDlg::GetMessageMap() const {
     static constexpr MessageEntry entries[] = {

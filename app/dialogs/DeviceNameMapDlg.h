@@ -78,6 +78,7 @@ private:
     void PrepareEdit(HWND edit, int limit) const;
     [[nodiscard]] MStringEx<wchar_t> RowText(const CAudioDevice& device) const;
     void Acknowledge();
+    void LeaveUserDialogList();
 
     bool* useNames_;
     HWND list_{};
