@@ -43,8 +43,7 @@ void CommandLine::Parse(const MStringEx<wchar_t>& text) {
         for (const Switch& entry : switches_) {
             const std::wstring_view name = entry.second.View();
             if (!SameIgnoringLetterCase(token.substr(0, name.size()), name)) continue;
-            if (parsed_.FindKey(entry.first) == MList<Option>::kNotFound)
-                parsed_.Emplace(entry.first, MStringEx<wchar_t>(token.substr(name.size())));
+            parsed_.AddIfKeyAbsent(Option(entry.first, MStringEx<wchar_t>(token.substr(name.size()))));
             break;
         }
         p = all.find(opening, end + closing.size());
