@@ -458,10 +458,12 @@ public:
         return *this;
     }
 
-    // A view without memory just takes the count; one with memory raises 1003.
+    // A view with memory raises 1003. One without memory stays without elements: a count above 0
+    // raises 1001, as a view made over a null pointer does, since every reader of the view would
+    // go through the null pointer.
     void Resize(std::uint32_t count) override {
         if (this->data_ != nullptr) throw MAtomException(MAtomException::NotSupportedByView, 0);
-        this->count_ = count;
+        if (count != 0) throw MAtomException(MAtomException::NoData, 0);
     }
 
     // Views the whole of another buffer.
@@ -469,8 +471,12 @@ public:
         this->data_ = buffer.Data();
         this->count_ = buffer.Count();
     }
-    // Moves the data pointer alone and keeps the count.
-    void SetData(T* data) noexcept { this->data_ = data; }
+    // Moves the data pointer alone and keeps the count; a null pointer for a view of elements
+    // raises 1001 and leaves the view as it was.
+    void SetData(T* data) {
+        if (data == nullptr && this->count_ != 0) throw MAtomException(MAtomException::NoData, 0);
+        this->data_ = data;
+    }
 
 private:
     static T* Element(MAtom<T>& buffer, std::uint32_t start, std::uint32_t count) {

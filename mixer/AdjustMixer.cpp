@@ -287,8 +287,9 @@ void CAdjustMixer::ReplaceItem(std::unique_ptr<MixerItem> fresh, MixerControl* o
     const SwitchBlock& was = old->switchBlock;
     const SwitchBlock& now = item->switchBlock;
     const auto range = [](const FaderBlock& fader) { return fader.bounds.second - fader.bounds.first; };
-    if (item->HasSwitchControl() &&
-        (now.enabled != was.enabled || now.singleSelect != was.singleSelect || now.on != was.on)) {
+    // A selector's item has no switch control of its own, yet its button shows the pick, which
+    // may have moved with the line: no later notification would find a difference to show.
+    if (now.enabled != was.enabled || now.singleSelect != was.singleSelect || now.on != was.on) {
         SendMessageW(GetSafeHwnd(), UM_REFRESH_ENTRY, 0, RefreshAll);
     } else if (HasFader() &&
                (range(item->faderBlock) != range(old->faderBlock) ||

@@ -101,6 +101,10 @@ MStringEx<wchar_t> CDestinationLineEntries::CreateEntriesWindow(CWnd& line, Entr
 }
 
 void CDestinationLineEntries::LayoutRows() {
+    // A rebuilt window starts from nothing: without rows no height of the earlier rows may stay.
+    entryHeight = 0;
+    oneEntryHeight = 0;
+    twoEntriesHeight = 0;
     const int width = RoomForRows(*this);
     int y = 0;
     int shown = 0;

@@ -104,12 +104,6 @@ void CopyToItem(const DRAWITEMSTRUCT& item, HDC memory) {
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, size.right, size.bottom, memory, 0, 0, SRCCOPY);
 }
 
-DWORD IdleTime() {
-    const DWORD now = GetTickCount();
-    const DWORD last = GetLastInputTick();
-    return std::min(now - last, last - now); // the distance either way round the tick's wrap
-}
-
 } // namespace
 
 bool CDestinationLine::IsWaveRunning() const {
@@ -221,7 +215,7 @@ void CDestinationLine::DrawMarker(const DRAWITEMSTRUCT& item) const {
 // fading modes act; it grows a pixel higher past the half.
 void CDestinationLine::DrawIdleBar(HDC dc, const RECT& marker) const {
     const int barWidth = marker.right - marker.left - 2;
-    const int length = LineHeader::IdleBarLength(IdleTime(), barWidth);
+    const int length = LineHeader::IdleBarLength(IdleTimeMs(), barWidth);
     const int top = length > barWidth / 2 ? marker.bottom - 4 : marker.bottom - 3;
     const RECT bar{marker.left, top, marker.left + length, marker.bottom - 2};
     FillRect(dc, &bar, SystemBrush(COLOR_GRAYTEXT));

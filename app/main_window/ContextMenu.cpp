@@ -6,6 +6,8 @@
 // window.
 #include <algorithm>
 #include <cwctype>
+#include <utility>
+#include <vector>
 
 #include "app/Volarix.h"
 #include "app/dialogs/ControlHelpers.h"
@@ -139,6 +141,31 @@ void MenuBuilder::Separator() {
 
 void MenuBuilder::Title(const MStringEx<wchar_t>& text, int glyph, LONG weight, Style style) {
     items_.Emplace()->AppendTitle(menu_, glyph, text.Text(), nullptr, weight, style);
+}
+
+void AppendDeviceLines(MenuBuilder& builder, const std::vector<DeviceLines>& devices, int selectedDevice,
+                       LRESULT selectedLine) {
+    MnemonicSet deviceMnemonics;
+    UINT command = ID_DEVICE_LINE_FIRST;
+    for (size_t d = 0; d < devices.size(); ++d) {
+        const DeviceLines& device = devices[d];
+        const UINT first = std::exchange(command, command + static_cast<UINT>(device.lines.size()));
+        const bool isSelected = static_cast<int>(d) == selectedDevice;
+        const Text name = deviceMnemonics.Take(device.name);
+        MenuHandle lines(CreatePopupMenu());
+        if (!lines) continue;
+        MenuBuilder lineBuilder(builder.Items(), lines.get());
+        MnemonicSet lineMnemonics;
+        for (size_t j = 0; j < device.lines.size(); ++j) {
+            const UINT id = first + static_cast<UINT>(j);
+            if (id <= ID_DEVICE_LINE_LAST)
+                lineBuilder.Command(id, lineMnemonics.Take(device.lines[j]), IDB_MENU_CHOSEN,
+                                    OwnerDrawMenuItem::Check,
+                                    CheckedIf(isSelected && static_cast<LRESULT>(j) == selectedLine));
+        }
+        builder.Submenu(lines.release(), name, IDB_MENU_CHOSEN, CheckedIf(isSelected),
+                        OwnerDrawMenuItem::Check);
+    }
 }
 
 } // namespace Menus
@@ -381,32 +408,15 @@ CVolarixDlg::SubmenuEntry CVolarixDlg::FillOperationSubmenu(MenuBuilder& builder
     return SubmenuEntry::Enabled;
 }
 
-// Each device a submenu of its lines; the ids count on across the devices, in the order in which
-// OnDeviceCommand finds them again.
 CVolarixDlg::SubmenuEntry CVolarixDlg::FillDevicesSubmenu(MenuBuilder& builder) {
-    const int selectedDevice = settings.Selection();
-    const LRESULT selectedLine = SendMessageW(controls.lineCombo, CB_GETCURSEL, 0, 0);
-    MnemonicSet deviceMnemonics;
-    UINT command = ID_DEVICE_LINE_FIRST;
+    std::vector<DeviceLines> shown;
     unsigned d = 0;
     for (CAudioDevice& device : devices) {
-        const bool isSelected = static_cast<int>(d) == selectedDevice;
-        const Text name = deviceMnemonics.Take(GetDeviceDisplayName(d++));
-        MenuHandle lines(CreatePopupMenu());
-        if (!lines) continue;
-        MenuBuilder lineBuilder(builder.Items(), lines.get());
-        MnemonicSet lineMnemonics;
-        LRESULT j = 0;
-        for (const CDestinationLine& line : device.Lines()) {
-            if (command <= ID_DEVICE_LINE_LAST)
-                lineBuilder.Command(command, lineMnemonics.Take(line.FullName()), IDB_MENU_CHOSEN,
-                                    OwnerDrawMenuItem::Check, CheckedIf(isSelected && j == selectedLine));
-            ++command;
-            ++j;
-        }
-        builder.Submenu(lines.release(), name, IDB_MENU_CHOSEN, CheckedIf(isSelected),
-                        OwnerDrawMenuItem::Check);
+        DeviceLines& entry = shown.emplace_back(DeviceLines{GetDeviceDisplayName(d++), {}});
+        for (const CDestinationLine& line : device.Lines()) entry.lines.push_back(line.FullName());
     }
+    AppendDeviceLines(builder, shown, settings.Selection(),
+                      SendMessageW(controls.lineCombo, CB_GETCURSEL, 0, 0));
     return SubmenuEntry::Enabled;
 }
 

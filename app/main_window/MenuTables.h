@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "library/Dictionary.h"
 #include "library/List.h"
@@ -129,6 +130,19 @@ private:
     MList<OwnerDrawMenuItem>& items_;
     HMENU menu_;
 };
+
+// One device of the Devices submenu: its name as shown and its lines' names, in its line order.
+struct DeviceLines {
+    MStringEx<wchar_t> name;
+    std::vector<MStringEx<wchar_t>> lines;
+};
+
+// A submenu for each device with an item for each of its lines, the selected one checked. The
+// line ids count on from ID_DEVICE_LINE_FIRST across the devices, in the order in which the main
+// window finds them again when one is chosen; a device whose submenu cannot be made is left out
+// but still counted, so that the lines after it keep their ids.
+void AppendDeviceLines(MenuBuilder& builder, const std::vector<DeviceLines>& devices, int selectedDevice,
+                       LRESULT selectedLine);
 
 template <class Mode, size_t N>
 void MenuBuilder::Modes(const ModeItem<Mode> (&rows)[N], const Dictionary<Mode, MStringEx<wchar_t>>& names,

@@ -180,9 +180,7 @@ void CVolarixDlg::ReturnWhenPointerLeft() {
 }
 
 void CVolarixDlg::FollowIdleness() {
-    // The last input is read first, so that the difference never runs backwards.
-    const DWORD lastInput = GetLastInputTick();
-    const Progress progress = IdleProgress(TicksBetween(lastInput, GetTickCount()));
+    const Progress progress = IdleProgress(IdleTimeMs());
     ShowIndicator(progress.indicator);
     if (progress.percent >= 100)
         GoIdle();

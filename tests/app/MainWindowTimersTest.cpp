@@ -79,6 +79,26 @@ TEST_CASE("tick differences stay right across the wrap of the tick count") {
     CHECK(IdleProgress(TicksBetween(0xFFFF'F000u, 0x0000'0388u)).percent == 100); // 5000 ms
 }
 
+TEST_CASE("the idle time is the distance to the last input, also when that input is stamped ahead") {
+    const struct {
+        DWORD lastInput;
+        DWORD now;
+        DWORD idle;
+    } kCases[] = {
+        {1000, 6001, 5001},
+        {1020, 1000, 20},                    // the input's stamp a little ahead of the clock
+        {0xFFFF'FF00u, 0x0000'0100u, 0x200}, // across the wrap
+        {0x0000'0010u, 0xFFFF'FFF0u, 0x20},  // ahead, across the wrap
+    };
+    for (const auto& [lastInput, now, idle] : kCases) {
+        CAPTURE(lastInput);
+        CHECK(TicksApart(lastInput, now) == idle);
+        CHECK(TicksApart(now, lastInput) == idle);
+    }
+    // Input that has just come keeps the Fade and Hide modes away.
+    CHECK(IdleProgress(TicksApart(1020, 1000)).percent == 0);
+}
+
 TEST_CASE("the attention wave stops after exactly four periods") {
     CHECK(AttentionPhaseAt(0) == 0.0);
     CHECK(AttentionPhaseAt(kAttentionSteps) == doctest::Approx(8 * 3.14159265358979));

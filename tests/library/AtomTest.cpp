@@ -188,8 +188,31 @@ TEST_CASE("views see somebody else's memory and never own it") {
     CHECK(view.Count() == 3);
     view.Clear();
     CHECK(view.Data() == nullptr);
-    view.Resize(9);
-    CHECK(view.Count() == 9);
+    view.Resize(0);
+    CHECK(view.Count() == 0);
+}
+
+TEST_CASE("a view without memory takes no count, so that nothing reads through its null pointer") {
+    ShellMemory<unsigned char> detached;
+    REQUIRE(CodeOf([&] { detached.Resize(9); }) == MAtomException::NoData);
+    REQUIRE(detached.Count() == 0);
+    std::array<unsigned char, 2> memory{1, 2};
+    ShellMemory<unsigned char> view(memory.data(), 2);
+    REQUIRE(CodeOf([&] { view.SetData(nullptr); }) == MAtomException::NoData);
+    REQUIRE(view.Data() == memory.data());
+
+    // Every reader sees an empty buffer.
+    auto nine = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    CHECK_FALSE(detached.Equals(nine));
+    CHECK(detached.Equals(ShellMemory<unsigned char>()));
+    CHECK(CodeOf([&] { detached.CopyIn(nine); }) == MAtomException::DestinationTooSmall);
+    nine.CopyIn(detached);
+    CHECK(CodeOf([&] { nine.CopyIn(0, detached, 0, 1); }) == MAtomException::SourceTooSmall);
+    CHECK(detached.Fingerprint() == 0.0);
+    CHECK(MemoryPH<unsigned char>(detached).Count() == 0);
+    HandleMemory<unsigned char> global;
+    global.AssignFrom(detached);
+    CHECK(global.IsEmpty());
 }
 
 TEST_CASE("a view slides over memory and is unchanged when a slide fails") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_window/MenuTables.h"
+#include "tests/support/ImportPatch.h"
 
 using namespace Menus;
 
@@ -13,6 +14,21 @@ namespace {
 
 std::wstring Str(const MStringEx<wchar_t>& text) {
     return text.Text();
+}
+
+// The system's CreatePopupMenu, and a stand-in for it that cannot make the second menu asked for.
+using CreatePopupMenuFunction = HMENU(WINAPI*)();
+CreatePopupMenuFunction realCreatePopupMenu = nullptr;
+int popupMenusAskedFor = 0;
+
+HMENU WINAPI SecondPopupMenuFails() {
+    return ++popupMenusAskedFor == 2 ? nullptr : realCreatePopupMenu();
+}
+
+std::vector<UINT> ItemIds(HMENU menu) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+    return ids;
 }
 
 } // namespace
@@ -79,4 +95,41 @@ TEST_CASE("the View Height entries mark the rows that fit wholly and the one cut
     CHECK(ViewHeightMarkOf(5, 5, 5).glyph == IDB_MENU_CHOSEN);
     CHECK(ViewHeightMarkOf(5, 5, 5).checked);
     CHECK_FALSE(ViewHeightMarkOf(6, 5, 5).checked);
+}
+
+TEST_CASE("the Devices submenu numbers the lines across the devices, also past one it cannot show") {
+    const auto lines = [](std::initializer_list<const wchar_t*> names) {
+        std::vector<MStringEx<wchar_t>> texts;
+        for (const wchar_t* name : names) texts.emplace_back(name);
+        return texts;
+    };
+    const std::vector<DeviceLines> devices = {
+        {MStringEx<wchar_t>(L"Speakers"), lines({L"Master", L"Capture"})},
+        {MStringEx<wchar_t>(L"USB"), lines({L"Headset", L"Microphone"})},
+        {MStringEx<wchar_t>(L"SPDIF"), lines({L"Out", L"In"})},
+    };
+    MList<OwnerDrawMenuItem> items;
+    const MenuHandle menu(CreatePopupMenu());
+    REQUIRE(menu);
+    {
+        const ImportPatch patch("user32.dll", "CreatePopupMenu",
+                                reinterpret_cast<void*>(&SecondPopupMenuFails));
+        REQUIRE(patch);
+        realCreatePopupMenu = reinterpret_cast<CreatePopupMenuFunction>(patch.Original());
+        MenuBuilder builder(items, menu.get());
+        AppendDeviceLines(builder, devices, 2, 1);
+    }
+    // The second device's submenu could not be made; the third's lines keep the ids that
+    // choosing them is read by.
+    REQUIRE(GetMenuItemCount(menu.get()) == 2);
+    CHECK(ItemIds(GetSubMenu(menu.get(), 0)) ==
+          std::vector<UINT>{ID_DEVICE_LINE_FIRST, ID_DEVICE_LINE_FIRST + 1});
+    const HMENU third = GetSubMenu(menu.get(), 1);
+    CHECK(ItemIds(third) == std::vector<UINT>{ID_DEVICE_LINE_FIRST + 4, ID_DEVICE_LINE_FIRST + 5});
+    const auto checked = [](HMENU in, int position) {
+        return (GetMenuState(in, position, MF_BYPOSITION) & MF_CHECKED) != 0;
+    };
+    CHECK(checked(menu.get(), 1));
+    CHECK(checked(third, 1));
+    CHECK_FALSE(checked(third, 0));
 }

@@ -571,6 +571,27 @@ TEST_CASE("a rebuild of the entries hides the main window meanwhile and gives th
     CHECK(Visible(pane.Line(0).Entries()));
 }
 
+TEST_CASE("a rebuild that finds no rows keeps none of the heights of the rows before") {
+    Pane pane(kTwinCard, 0, L"Twin Card");
+    pane.Show();
+    REQUIRE(pane.Line(0).Entries().RowCount() == 2);
+    pane.host.messages.clear();
+    pane.card.FailCalls(
+        {SIMCARD_GETLINECONTROLS, 0, SIMCARD_ANY, SIMCARD_ANY, SIMCARD_ALWAYS, MMSYSERR_ERROR});
+    pane.card.Notify(0, MM_MIXM_LINE_CHANGE, pane.card.Line(0, L"one"));
+    REQUIRE(PumpUntil([&] { return pane.host.CountMessages(UM_ENTRIES_CREATED) > 0; }));
+    pane.card.ClearFaults();
+    CHECK(pane.Line(0).Entries().RowCount() == 0);
+    const CDestinationLineEntries& entries = pane.Line(0).Entries();
+    CHECK(entries.EntryHeight() == 0);
+    CHECK(entries.OneEntryHeight() == 0);
+    CHECK(entries.TwoEntriesHeight() == 0);
+    // The least the line may shrink to is all of it.
+    const LineHeights heights = pane.Line(0).Heights();
+    CHECK(heights.minimum == heights.full);
+    CHECK(heights.oneRow == heights.rows);
+}
+
 TEST_CASE("the arrange popup offers the five criteria and arranges by the typed one") {
     Pane pane;
     pane.Show();

@@ -91,6 +91,26 @@ TEST_CASE_FIXTURE(HostOnBuiltInCard, "another input picked elsewhere moves the p
     CHECK(line.rebuilds == 0);
 }
 
+TEST_CASE_FIXTURE(HostOnBuiltInCard, "a pick that moved before a line change shows on the buttons") {
+    const DWORD mux = card.Control(0, L"record", L"mux");
+    TestLine line(host, 0, 1);
+    const HWND microphone = line.Row(L"Microphone").GetDlgItem(IDC_ROW_SWITCH);
+    const HWND stereoMix = line.Row(L"Stereo Mix").GetDlgItem(IDC_ROW_SWITCH);
+    const WindowPixels picked = CapturePixels(microphone);
+    const WindowPixels unpicked = CapturePixels(stereoMix);
+    REQUIRE(picked.pixels != unpicked.pixels);
+
+    // The line change comes first and finds the pick moved; the selector's own notification
+    // then finds nothing more to show.
+    card.Notify(0, MM_MIXM_LINE_CHANGE, card.Line(0, L"record"));
+    card.SetValues(0, mux, {0, 0, 0, 1});
+    REQUIRE(PumpUntil([&] { return line.Row(L"Stereo Mix").Item().switchBlock.on; }));
+    PumpPending();
+    CHECK(line.rebuilds == 0);
+    CHECK(CapturePixels(stereoMix).pixels == picked.pixels);
+    CHECK(CapturePixels(microphone).pixels == unpicked.pixels);
+}
+
 TEST_CASE_FIXTURE(HostOnBuiltInCard, "a selector whose inputs changed makes the line rebuild its rows") {
     TestLine line(host, 0, 1);
 
