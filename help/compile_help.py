@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compiles the help file from the pages in Topics/, the contents, the index and ContextMap.txt.
 
-    compile_help.py --work DIR --output FILE.chm [--chmcmd PATH]
+    compile_help.py --work DIR --output FILE.chm [--chmcmd PATH] [--unpacker PATH]
 
 The context map becomes the project's contexts, so that the viewer's "-mapid <topic>" finds the
 page of every topic id that the programs ask for.
@@ -23,8 +23,9 @@ START_PAGE = "Volarix.htm"
 TITLE = "Volarix Help"
 PROJECT = "Volarix.xml"
 COMPILED = "Volarix.chm"
-# Folders of the system that the compiler's private view of the file system needs.
-SYSTEM_FOLDERS = ("usr", "lib", "lib64", "lib32", "libx32")
+UNPACKED = "unpacked"
+# The file that holds the texts of the compiled file, among them the page of each context.
+STRINGS = "#STRINGS"
 
 LINE = re.compile(r"^(0x[0-9A-Fa-f]+)(?:-(0x[0-9A-Fa-f]+))?\s+(\S+)\s*(?:#.*)?$")
 
@@ -112,9 +113,6 @@ def project_text(files):
 def stage(work, pairs):
     """A fresh project folder: the pages with their copies, the contents, the index and the
     generated project."""
-    for name in SYSTEM_FOLDERS:
-        if os.path.ismount(work / name):
-            sys.exit(f"{work / name} is a mount point; the project folder is left as it is")
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(HELP_DIR / TOPICS, work / TOPICS)
     for name in (CONTENTS, INDEX):
@@ -128,32 +126,46 @@ def stage(work, pairs):
         if name != page:
             shutil.copyfile(work / TOPICS / page, work / TOPICS / name)
     (work / PROJECT).write_text(project_text(files), encoding="utf-8")
+    return files
 
 
 def compile_project(work, chmcmd):
-    """chmcmd records each context's page as the project folder's absolute path joined with the
-    page, while a viewer looks that text up inside the file as a path from the file's root. So the
-    project is compiled as the root of a private view of the file system: a mount namespace in
-    which the system's folders are bound into the project folder and the compiler runs chrooted
-    there."""
-    compiler = Path(os.path.realpath(chmcmd))
-    if compiler.parts[1] != "usr":
-        sys.exit(f"{compiler} does not lie under /usr, which is all the compiler's view holds")
-    script = ["set -e"]
-    for name in SYSTEM_FOLDERS:
-        system = Path("/") / name
-        if system.is_symlink():
-            (work / name).symlink_to(os.readlink(system))
-        elif system.is_dir():
-            (work / name).mkdir()
-            script.append(f'mount --rbind /{name} "{work / name}"')
-    script.append(f'exec chroot "{work}" "{compiler}" /{PROJECT}')
-    unshare = ["unshare", "--mount"] if os.geteuid() == 0 else ["unshare", "--map-root-user", "--mount"]
-    result = subprocess.run([*unshare, "sh", "-c", "\n".join(script)], cwd=work, capture_output=True, text=True)
+    result = subprocess.run([chmcmd, PROJECT], cwd=work, capture_output=True, text=True)
     output = work / COMPILED
     if result.returncode != 0 or not output.is_file():
         sys.exit(f"chmcmd failed:\n{result.stdout}{result.stderr}")
     return output
+
+
+def read_encint(data, at):
+    """A number of the file's directory: seven bits a byte, the most significant first, a set high
+    bit on every byte but the last. Returns it and the position after it."""
+    value = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value = value << 7 | byte & 0x7F
+        if byte < 0x80:
+            return value, at
+
+
+def encint(value):
+    groups = [value & 0x7F]
+    while value := value >> 7:
+        groups.append(0x80 | value & 0x7F)
+    return bytes(reversed(groups))
+
+
+def directory_of(data, compiled):
+    """The directory's offset, its chunk length, its quick reference density and the offsets of
+    its chunks."""
+    (directory,) = struct.unpack_from("<Q", data, 0x48)
+    if data[directory : directory + 4] != b"ITSP":
+        sys.exit(f"{compiled} has no directory where its header says")
+    header_length, chunk_length, density = struct.unpack_from("<I4xII", data, directory + 8)
+    (chunk_count,) = struct.unpack_from("<I", data, directory + 0x2C)
+    chunks = [directory + header_length + number * chunk_length for number in range(chunk_count)]
+    return directory, chunk_length, density, chunks
 
 
 def mend_listing_start(compiled):
@@ -162,14 +174,8 @@ def mend_listing_start(compiled):
     anyway; readers that walk the listing from its start, as unpackers do, would miss all chunks but
     the last. The first chunk is the one without a predecessor."""
     data = bytearray(compiled.read_bytes())
-    (directory,) = struct.unpack_from("<Q", data, 0x48)
-    if data[directory : directory + 4] != b"ITSP":
-        sys.exit(f"{compiled} has no directory where its header says")
-    header_length, chunk_length = struct.unpack_from("<I4xI", data, directory + 8)
-    (chunk_count,) = struct.unpack_from("<I", data, directory + 0x2C)
-    chunks = directory + header_length
-    for number in range(chunk_count):
-        chunk = chunks + number * chunk_length
+    directory, _, _, chunks = directory_of(data, compiled)
+    for number, chunk in enumerate(chunks):
         if data[chunk : chunk + 4] == b"PMGL" and struct.unpack_from("<i", data, chunk + 12)[0] == -1:
             struct.pack_into("<I", data, directory + 0x20, number)
             compiled.write_bytes(data)
@@ -177,16 +183,98 @@ def mend_listing_start(compiled):
     sys.exit(f"{compiled} has no first listing chunk")
 
 
+def unpack(compiled, folder, unpacker):
+    shutil.rmtree(folder, ignore_errors=True)
+    result = subprocess.run([unpacker, str(compiled), str(folder)], capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"{unpacker} failed:\n{result.stdout}{result.stderr}")
+
+
+def cut_project_folder(strings, work, contexts):
+    """chmcmd records each context's page as the project folder's absolute path joined with the
+    page, while a viewer looks that text up inside the file as a path from the file's root. So the
+    folder is cut from the front of each such text, and the bytes it freed become zeros: every
+    other text keeps its offset, which the index and the topics refer to."""
+    folder = os.fsencode(work)
+    data = bytearray(strings)
+    cut, start = 0, 0
+    while start < len(data):
+        end = data.index(b"\0", start)
+        if data.startswith(folder + b"/", start):
+            data[start:end] = data[start + len(folder) : end] + bytes(len(folder))
+            cut += 1
+        start = end + 1
+    if cut != contexts:
+        sys.exit(f"{STRINGS} holds {cut} pages under {work}, where the project has {contexts} contexts")
+    return bytes(data)
+
+
+def point_entry(data, compiled, name, section, offset, length):
+    """Gives a directory entry a new place. The chunk's later entries move by the change in its
+    length, and so do the quick references to them; the free space takes up the difference."""
+    _, chunk_length, density, chunks = directory_of(data, compiled)
+    for chunk in chunks:
+        if data[chunk : chunk + 4] != b"PMGL":
+            continue
+        (free,) = struct.unpack_from("<I", data, chunk + 4)
+        (count,) = struct.unpack_from("<H", data, chunk + chunk_length - 2)
+        references = chunk + chunk_length - 2 - 2 * (count // (1 + (1 << density)))
+        at, end = chunk + 20, chunk + chunk_length - free
+        while at < end:
+            start = at
+            size, at = read_encint(data, at)
+            entry_name, at = bytes(data[at : at + size]), at + size
+            name_end = at
+            for _ in range(3):
+                _, at = read_encint(data, at)
+            if entry_name != name:
+                continue
+            place = encint(section) + encint(offset) + encint(length)
+            growth = len(place) - (at - name_end)
+            if end + growth > references:
+                sys.exit(f"{compiled}: the directory chunk of {name.decode()} has no room for its new place")
+            entries = data[chunk + 20 : name_end] + place + data[at:end]
+            data[chunk + 20 : references] = entries + bytes(references - chunk - 20 - len(entries))
+            struct.pack_into("<I", data, chunk + 4, free - growth)
+            for reference in range(references, chunk + chunk_length - 2, 2):
+                (entry,) = struct.unpack_from("<H", data, reference)
+                if chunk + 20 + entry > start:
+                    struct.pack_into("<H", data, reference, entry + growth)
+            return
+    sys.exit(f"{compiled} has no directory entry {name.decode()}")
+
+
+def replace_strings(compiled, strings):
+    """The texts live in the compressed section, which nothing here writes. Their corrected copy
+    goes to the end of the file, into the uncompressed section, and the directory points there."""
+    data = bytearray(compiled.read_bytes())
+    (content,) = struct.unpack_from("<Q", data, 0x58)
+    offset = len(data) - content
+    data += strings
+    struct.pack_into("<Q", data, struct.unpack_from("<Q", data, 0x38)[0] + 8, len(data))
+    point_entry(data, compiled, f"/{STRINGS}".encode(), 0, offset, len(strings))
+    compiled.write_bytes(data)
+
+
+def mend_context_paths(compiled, work, files, unpacker):
+    unpack(compiled, work / UNPACKED, unpacker)
+    strings = (work / UNPACKED / STRINGS).read_bytes()
+    contexts = sum(1 for _, topic, _ in files if topic is not None)
+    replace_strings(compiled, cut_project_folder(strings, work, contexts))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--work", type=Path, required=True, help="folder for the project, made anew")
     parser.add_argument("--output", type=Path, required=True, help="where the compiled file goes")
     parser.add_argument("--chmcmd", default=shutil.which("chmcmd") or "chmcmd")
+    parser.add_argument("--unpacker", default=shutil.which("extract_chmLib") or "extract_chmLib")
     args = parser.parse_args()
     work = args.work.resolve()
-    stage(work, read_context_map(HELP_DIR / "ContextMap.txt"))
+    files = stage(work, read_context_map(HELP_DIR / "ContextMap.txt"))
     compiled = compile_project(work, args.chmcmd)
     mend_listing_start(compiled)
+    mend_context_paths(compiled, work, files, args.unpacker)
     args.output.parent.mkdir(parents=True, exist_ok=True)
     shutil.copyfile(compiled, args.output)
 

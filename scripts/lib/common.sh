@@ -14,6 +14,7 @@ fail() {
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then
+        # shellcheck disable=SC2016 # $0 is the inner shell's, the folder passed to it
         "$@"
     elif command -v sudo >/dev/null 2>&1; then
         sudo "$@"
@@ -27,7 +28,7 @@ VX_PACKAGES=(
     wine wine32:i386 wine64 fonts-wine fonts-dejavu-core xvfb
     doctest-dev imagemagick fp-utils libchm-bin
     clang-format clang-tidy shellcheck x11-utils xdotool python3
-    pulseaudio pulseaudio-utils
+    pulseaudio pulseaudio-utils libcap2-bin
 )
 
 package_missing() {
@@ -241,6 +242,21 @@ vx_cleanup() {
         wait "$VX_STARTED_XVFB" 2>/dev/null
     fi
     return 0
+}
+
+# Builds the help file of a preset again in a process without CAP_SYS_ADMIN, as in an ordinary
+# container, so that a build that needs a namespace, a mount or a chroot fails here. Root drops it
+# with capsh; any other user's process holds none.
+vx_build_help_unprivileged() {
+    local dir=$VX_BUILD_ROOT/$1
+    say "building the help file ($1) without CAP_SYS_ADMIN"
+    rm -f "$dir/bin/Volarix.chm"
+    if [ "$(id -u)" = 0 ]; then
+        # shellcheck disable=SC2016 # $0 is the inner shell's, the folder passed to it
+        capsh --drop=cap_sys_admin -- -c 'cmake --build "$0" --target help_file' "$dir"
+    else
+        cmake --build "$dir" --target help_file
+    fi || fail "building the help file without CAP_SYS_ADMIN failed; the message is above"
 }
 
 # Configures and builds one preset into $VX_BUILD_ROOT/<preset> (build/ by default). VX_TARGETS

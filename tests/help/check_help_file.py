@@ -76,6 +76,50 @@ class LinkParser(html.parser.HTMLParser):
             self.targets.append(values["href"])
 
 
+def read_number(data, at):
+    value = 0
+    while True:
+        value, at = value << 7 | data[at] & 0x7F, at + 1
+        if data[at - 1] < 0x80:
+            return value, at
+
+
+def listing(data):
+    """The directory's listing chunks, each as its entry count, the entries as (position, name,
+    section, offset, length) and the positions its quick references point at."""
+    (directory,) = struct.unpack_from("<Q", data, 0x48)
+    header_length, chunk_length, density = struct.unpack_from("<I4xII", data, directory + 8)
+    (chunk_count,) = struct.unpack_from("<I", data, directory + 0x2C)
+    chunks = []
+    for number in range(chunk_count):
+        chunk = directory + header_length + number * chunk_length
+        if data[chunk : chunk + 4] != b"PMGL":
+            continue
+        (free,) = struct.unpack_from("<I", data, chunk + 4)
+        (count,) = struct.unpack_from("<H", data, chunk + chunk_length - 2)
+        entries, at = [], chunk + 20
+        while at < chunk + chunk_length - free:
+            start = at
+            size, at = read_number(data, at)
+            name, at = bytes(data[at : at + size]), at + size
+            section, at = read_number(data, at)
+            offset, at = read_number(data, at)
+            length, at = read_number(data, at)
+            entries.append((start, name, section, offset, length))
+        references = [chunk + 20 + struct.unpack_from("<H", data, chunk + chunk_length - 4 - 2 * k)[0]
+                      for k in range(count // (1 + (1 << density)))]
+        chunks.append((count, entries, references))
+    return chunks, 1 + (1 << density)
+
+
+def compiler():
+    sys.dont_write_bytecode = True  # the source tree stays as it is
+    sys.path.insert(0, str(ARGS.source / "help"))
+    import compile_help
+
+    return compile_help
+
+
 def inner_path(text):
     """A page as the help file names it ("Topics\\Page.htm", "/Topics/Page.htm") as a path
     relative to the unpacked folder."""
@@ -263,17 +307,42 @@ class CompiledHelpFile(unittest.TestCase):
                 self.assertTrue((self.unpacked / "Topics" / path).is_file(), f"{page.name} links to {target}")
 
     def test_every_topic_of_the_map_opens_its_page(self):
-        sys.dont_write_bytecode = True  # the source tree stays as it is
-        sys.path.insert(0, str(self.help_source))
-        from compile_help import read_context_map
-
-        expected = dict(read_context_map(self.help_source / "ContextMap.txt"))
+        expected = dict(compiler().read_context_map(self.help_source / "ContextMap.txt"))
         self.assertEqual(sorted(self.map), sorted(expected), "the compiled map differs from ContextMap.txt")
         for topic, text in self.map.items():
             shown = self.unpacked / inner_path(text)
             self.assertTrue(shown.is_file(), f"topic 0x{topic:X} opens {text}, which is not in the file")
             page = self.help_source / "Topics" / expected[topic]
             self.assertEqual(shown.read_bytes(), page.read_bytes(), f"topic 0x{topic:X} shows {text}")
+
+    def assertSoundListing(self, data):
+        """Each chunk counts its entries, and every n-th entry is where its quick reference says:
+        viewers search a chunk through those, unpackers walk it."""
+        chunks, spacing = listing(data)
+        (content,) = struct.unpack_from("<Q", data, 0x58)
+        for count, entries, references in chunks:
+            self.assertEqual(count, len(entries))
+            self.assertEqual(references, [entry[0] for entry in entries[spacing - 1 :: spacing]])
+            for _, name, section, offset, length in entries:
+                if section == 0:
+                    self.assertLessEqual(content + offset + length, len(data), name)
+        return [entry[1:] for _, entries, _ in chunks for entry in entries]
+
+    def test_the_directory_and_the_header_agree_with_the_file(self):
+        data = ARGS.help_file.read_bytes()
+        (header_section,) = struct.unpack_from("<Q", data, 0x38)
+        self.assertEqual(struct.unpack_from("<Q", data, header_section + 8)[0], len(data), "the file's size")
+        self.assertSoundListing(data)
+
+    def test_an_entry_given_a_place_of_another_length_leaves_its_chunk_sound(self):
+        original = ARGS.help_file.read_bytes()
+        before = self.assertSoundListing(original)
+        for offset in (5, 1 << 28):  # a shorter and a longer number than the texts' own offset
+            with self.subTest(offset=offset):
+                data = bytearray(original)
+                compiler().point_entry(data, ARGS.help_file, b"/#STRINGS", 1, offset, 7)
+                moved = [(b"/#STRINGS", 1, offset, 7) if entry[0] == b"/#STRINGS" else entry for entry in before]
+                self.assertEqual(self.assertSoundListing(data), moved)
 
     def test_every_id_that_the_programs_can_pass_has_a_page(self):
         readers = {"dialog templates": template_ids, "command ids": command_ids, "code": code_ids}
