@@ -112,6 +112,12 @@ private:
     MHandle aliveToken_;
 };
 
+// Hands a found release to the window as UM_NEW_RELEASE_FOUND. Its two objects are the window's
+// once posted; until then they are held here, so that nothing is left behind when one cannot be
+// made or the post fails. True when posted.
+bool PostNewRelease(HWND window, DialogAliveGate& gate, const MStringEx<wchar_t>& version,
+                    const MStringEx<wchar_t>& changes, const MStringEx<wchar_t>& page);
+
 // The worker's loop: a check now, then one every twelve hours until `stop` is set. A release found
 // goes to the window as UM_NEW_RELEASE_FOUND, whose parameters the receiver owns. Should the loop
 // itself fail, a crash report is written and the window is asked to show the message; no further

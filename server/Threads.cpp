@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/shared/WorkerThreads.h"
+#include "framework/OwnMessages.h"
 #include "server/ModelessDialog.h"
 #include "server/ServerMessages.h"
 
@@ -24,7 +25,7 @@ void CVXServerDlg::StartEventWatchThread() {
                 PostMessageW(window, ServerMessages::UM_UPDATE_TRAY_ICON, 0, 0);
                 break;
             case WAIT_OBJECT_0 + 1:
-                PostMessageW(window, ServerMessages::UM_QUIT_SERVER, 0, 0);
+                OwnMessages::Post(window, ServerMessages::UM_QUIT_SERVER);
                 return 0;
             default:
                 return 0;

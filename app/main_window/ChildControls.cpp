@@ -1,6 +1,7 @@
 #include "app/main_window/ChildControls.h"
 
 #include "app/main_window/Messages.h"
+#include "framework/OwnMessages.h"
 
 using namespace MainWindow;
 
@@ -41,7 +42,7 @@ BOOL CaptionStatic::OnEraseBkgnd(HDC) {
 
 void CaptionStatic::OnCaptureChanged(HWND) {
     InvalidateRect(*this, nullptr, FALSE);
-    PostMessageW(GetParent(*this), UM_CAPTURE_CHANGED, 0, 0);
+    OwnMessages::Post(GetParent(*this), UM_CAPTURE_CHANGED);
     Default();
 }
 
@@ -62,7 +63,7 @@ BOOL HoverButton::OnEraseBkgnd(HDC) {
 }
 
 void HoverButton::OnMouseLeave() {
-    PostMessageW(GetParent(*this), UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    OwnMessages::Post(GetParent(*this), UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
     Default();
 }
 

@@ -10,6 +10,7 @@
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/WorkerThreads.h"
+#include "framework/OwnMessages.h"
 #include "library/Lock.h"
 
 using namespace MainWindow;
@@ -37,7 +38,7 @@ bool QuitWatcher::Start(HWND window, UINT request, HANDLE quitAll, HANDLE uninst
             handles.push_back(ended.Get());
             const DWORD woke =
                 WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
-            if (woke < WAIT_OBJECT_0 + requests.size()) PostMessageW(window, request, 0, 0);
+            if (woke < WAIT_OBJECT_0 + requests.size()) OwnMessages::Post(window, request);
             return 1ul;
         });
     if (started) windowEnded_ = windowEnded;
