@@ -261,7 +261,7 @@ std::optional<NewRelease> CheckAddress(const Text& address, const OwnRelease& ow
     try {
         MemoryPH<unsigned char> description;
         if (!DownloadUrlToMemory(address, Text(), own.productName, description)) return std::nullopt;
-        TempFileName copy(own.userDataFolder);
+        CVXServerDlg::TempFileName copy(own.userDataFolder);
         if (!copy.IsValid()) return std::nullopt;
         description.WriteToHandle(copy.Get());
         copy.Close();
@@ -355,7 +355,7 @@ void ReportThreadFailure(HWND window, DialogAliveGate& gate) noexcept {
 
 } // namespace
 
-DWORD RunNewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop) {
+DWORD NewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop) {
     const ComApartment apartment;
     try {
         SYSTEMTIME lastCheck{};

@@ -122,7 +122,7 @@ bool PostNewRelease(HWND window, DialogAliveGate& gate, const MStringEx<wchar_t>
 // goes to the window as UM_NEW_RELEASE_FOUND, whose parameters the receiver owns. Should the loop
 // itself fail, a crash report is written and the window is asked to show the message; no further
 // checks run.
-DWORD RunNewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop);
+DWORD NewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop);
 
 // The parameters of UM_NEW_RELEASE_FOUND: wParam the version and the changes, lParam the page.
 using VersionAndChanges = Pair<MStringEx<wchar_t>, MStringEx<wchar_t>>;
