@@ -19,6 +19,7 @@
 #include "app/shared/VersionInfo.h"
 #include "app/shared/WorkerThreads.h"
 #include "framework/Dialog.h"
+#include "framework/OwnMessages.h"
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/VolarixIds.h"
 
@@ -126,7 +127,7 @@ void CVolarixApp::RequestPrematureQuit(UINT reason) {
     prematureQuitReason_ = reason;
     const HWND window = MainWindowHandle();
     if (!window || !IsWindow(window)) throw ExceptionPrematureQuit{};
-    PostMessageW(window, VolarixMixer::UM_PREMATURE_QUIT, 0, 0);
+    OwnMessages::Post(window, VolarixMixer::UM_PREMATURE_QUIT);
 }
 
 BOOL CVolarixApp::InitInstance() {

@@ -13,6 +13,7 @@ bool InRange(UINT value, UINT first, UINT last) noexcept {
 bool MessageEntry::Matches(UINT message, WPARAM wParam, LPARAM lParam) const noexcept {
     switch (kind) {
     case Kind::Message:
+    case Kind::Own:
         return InRange(message, first, last);
     case Kind::Registered:
         return *registered != 0 && message == *registered;

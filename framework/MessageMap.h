@@ -11,6 +11,7 @@
 //             route::Control<IDC_SWITCH, BN_CLICKED, &CRowDlg::OnSwitch>, // void OnSwitch()
 //             route::Notify<IDC_SPIN, UDN_DELTAPOS, &CRowDlg::OnDelta>,   // LRESULT OnDelta(NMUPDOWN&)
 //             route::Registered<&kTaskbarCreated, &CRowDlg::OnTaskbar>,   // LRESULT (WPARAM, LPARAM)
+//             route::OwnMessage<UM_REFRESH, &CRowDlg::OnRefresh>,         // only as this process made it
 //             route::CtlColor<&CRowDlg::OnCtlColor>,                      // HBRUSH (HDC, HWND, UINT)
 //         };
 //         static const MessageMap map(entries, CDialog::GetMessageMap());
@@ -34,6 +35,7 @@ class CWnd;
 struct MessageEntry {
     enum class Kind : unsigned char {
         Message,    // a message from `first` to `last`
+        Own,        // the private message `first`, handled only as this process made it (OwnMessages.h)
         Registered, // the message whose number `registered` points to
         Command,    // WM_COMMAND of ids `first` to `last`: menus, accelerators, notification 0
         Control,    // WM_COMMAND with notification `code` from control `first`
@@ -163,12 +165,14 @@ LRESULT InvokeCtlColor(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam)
     return reinterpret_cast<LRESULT>(brush);
 }
 
-template <UINT Msg, auto Handler>
+template <UINT Msg, auto Handler, MessageEntry::Kind Kind = MessageEntry::Kind::Message>
 consteval MessageEntry MessageEntryFor() {
     static_assert(Msg != WM_COMMAND && Msg != WM_NOTIFY,
                   "route WM_COMMAND and WM_NOTIFY with Command, CommandRange, Control or Notify");
+    static_assert(Kind != MessageEntry::Kind::Own || (Msg >= WM_USER && Msg < 0xC000),
+                  "only a private message can be one that this process alone makes");
     CheckHandler<Handler, typename MessageTraits<Msg>::Signature>();
-    return {MessageEntry::Kind::Message, Msg, Msg, 0, nullptr, &InvokeMessage<Msg, Handler>};
+    return {Kind, Msg, Msg, 0, nullptr, &InvokeMessage<Msg, Handler>};
 }
 
 template <const UINT* Id, auto Handler>
@@ -222,6 +226,13 @@ namespace route {
 // A window message; its handler's signature is given by MessageTraits<Msg>.
 template <UINT Msg, auto Handler>
 inline constexpr MessageEntry Message = MessageMapDetail::MessageEntryFor<Msg, Handler>();
+
+// A private message (WM_USER and above) that the window handles only when this process posted or
+// sent it with OwnMessages::Post or OwnMessages::Send; the same number from anywhere else goes to
+// the window's own procedure. Handler: LRESULT (WPARAM, LPARAM).
+template <UINT Msg, auto Handler>
+inline constexpr MessageEntry
+    OwnMessage = MessageMapDetail::MessageEntryFor<Msg, Handler, MessageEntry::Kind::Own>();
 
 // A message registered at run time; `Id` is the address of the variable that holds its number.
 // Handler: LRESULT (WPARAM, LPARAM).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/ExceptionRelay.h"
+#include "framework/OwnMessages.h"
 #include "framework/WinApp.h"
 #include "library/Lock.h"
 
@@ -209,8 +210,10 @@ BOOL CWnd::WalkPreTranslateTree(MSG* message) {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const MessageEntry* entry = GetMessageMap().Find(message, wParam, lParam))
-        return entry->invoke(*this, message, wParam, lParam);
+    const MessageEntry* entry = GetMessageMap().Find(message, wParam, lParam);
+    if (entry && entry->kind == MessageEntry::Kind::Own && !OwnMessages::Take(hwnd_, message, wParam, lParam))
+        entry = nullptr; // another program's message of the same number
+    if (entry) return entry->invoke(*this, message, wParam, lParam);
     return CallOwnProcedure(hwnd_, message, wParam, lParam);
 }
 
@@ -256,6 +259,7 @@ LRESULT CWnd::LastMessage(HWND window, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallOwnProcedure(window, WM_NCDESTROY, wParam, lParam);
     CWnd* const object = FromHandle(window);
     Bindings::Get().Forget(window);
+    OwnMessages::ForgetWindow(window);
     if (object) {
         object->hwnd_ = nullptr;
         CWinApp* const app = CWinApp::Current();

@@ -379,7 +379,7 @@ const MessageMap& CAdjustMixer::GetMessageMap() const {
         route::CtlColor<&CAdjustMixer::OnCtlColor>,
         route::Message<WM_TIMER, &CAdjustMixer::OnTimer>,
         route::Message<WM_MOUSEWHEEL, &CAdjustMixer::OnMouseWheel>,
-        route::Message<UM_INFO_POPUP_ACTION, &CAdjustMixer::OnInfoPopupAction>,
+        route::OwnMessage<UM_INFO_POPUP_ACTION, &CAdjustMixer::OnInfoPopupAction>,
         route::Control<IDC_ROW_SWITCH, BN_CLICKED, &CAdjustMixer::OnSwitchClicked>,
         // An owner-drawn button reports the second of two quick clicks as a double click.
         route::Control<IDC_ROW_SWITCH, BN_DOUBLECLICKED, &CAdjustMixer::OnSwitchClicked>,

@@ -2,6 +2,7 @@
 // typing in the value box, the wheel, focus changes, the value box's menu, the row's context menu
 // and the full-name popup. Every change of the entry goes to the owner; the row itself changes
 // only what it shows.
+#include "framework/OwnMessages.h"
 #include "mixer/AdjustMixer.h"
 
 #include <algorithm>
@@ -495,7 +496,7 @@ void CAdjustMixer::RunValueCommand(UINT command) {
         SendMessageW(edit, EM_SETSEL, 0, -1);
         break;
     case ID_VALUE_MAIN_MENU:
-        PostMessageW(host.MainWindow(), UM_SHOW_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(edit));
+        OwnMessages::Post(host.MainWindow(), UM_SHOW_CONTEXT_MENU, 0, reinterpret_cast<LPARAM>(edit));
         break;
     default:
         break;

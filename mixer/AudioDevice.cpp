@@ -1,6 +1,7 @@
 // The device pane: its lines, their names and the selection, the options it passes on, and the
 // name the user gave the device.
 #include "mixer/AudioDevice.h"
+#include "framework/OwnMessages.h"
 
 #include <algorithm>
 #include <memory>
@@ -179,7 +180,7 @@ CDestinationLine* CAudioDevice::CurrentLine() const {
 unsigned long CAudioDevice::SelectLine(unsigned long index) {
     if (lines.IsEmpty()) return 0;
     const unsigned long chosen = std::min<unsigned long>(index, lines.GetCount() - 1);
-    SendMessageW(GetParent(*this), UM_LINE_SELECTED, chosen, 0);
+    OwnMessages::Send(GetParent(*this), UM_LINE_SELECTED, chosen, 0);
     if (chosen != selectedLine)
         if (CDestinationLine* previous = CurrentLine()) previous->SetSelected(false);
     selectedLine = chosen;
@@ -200,7 +201,7 @@ LRESULT CAudioDevice::OnSelectLine(WPARAM chosen, LPARAM) {
         ++index;
     }
     SelectLine(position);
-    SendMessageW(GetParent(*this), UM_LINE_CHOSEN, 0, static_cast<LPARAM>(selectedLine));
+    OwnMessages::Send(GetParent(*this), UM_LINE_CHOSEN, 0, static_cast<LPARAM>(selectedLine));
     return 1;
 }
 
@@ -266,7 +267,7 @@ const MessageMap& CAudioDevice::GetMessageMap() const {
         route::Message<WM_SIZE, &CAudioDevice::OnSize>,
         route::Message<WM_ERASEBKGND, &CAudioDevice::OnEraseBkgnd>,
         route::Message<WM_LBUTTONDOWN, &CAudioDevice::OnLButtonDown>,
-        route::Message<UM_LINE_CHOSEN, &CAudioDevice::OnSelectLine>,
+        route::OwnMessage<UM_LINE_CHOSEN, &CAudioDevice::OnSelectLine>,
     };
     static const MessageMap map(entries, CDialog::GetMessageMap());
     return map;

@@ -1,5 +1,6 @@
 // How a device pane shows its lines for a view mode, shares its height among them and paints the
 // gaps between them.
+#include "framework/OwnMessages.h"
 #include "mixer/AudioDevice.h"
 
 #include <algorithm>
@@ -181,5 +182,6 @@ BOOL CAudioDevice::OnEraseBkgnd(HDC dc) {
 // A press between the lines moves the main window.
 void CAudioDevice::OnLButtonDown(UINT flags, POINT at) {
     ClientToScreen(*this, &at);
-    SendMessageW(GetParent(*this), VolarixMixer::UM_CHILD_LBUTTONDOWN, flags, reinterpret_cast<LPARAM>(&at));
+    OwnMessages::Send(GetParent(*this), VolarixMixer::UM_CHILD_LBUTTONDOWN, flags,
+                      reinterpret_cast<LPARAM>(&at));
 }

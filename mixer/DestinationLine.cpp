@@ -1,6 +1,7 @@
 // The destination line window: its header, the building and rebuilding of its entries, its
 // layout for the view modes, and what it does with clicks, hovering and its arrange commands.
 #include "mixer/DestinationLine.h"
+#include "framework/OwnMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +105,7 @@ BOOL CDestinationLine::HeaderControl::OnEraseBkgnd(HDC) {
 
 void CDestinationLine::HeaderControl::OnMouseLeave() {
     if (behaviour & ReportsMouseLeave)
-        PostMessageW(line, UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        OwnMessages::Post(line, UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
     Default();
 }
 
@@ -190,7 +191,7 @@ LRESULT CDestinationLine::RecreateEntries(WPARAM, LPARAM requested) {
     MixerHost& host = TheMixerHost();
     const bool rebuilding = entries.GetSafeHwnd() != nullptr;
     if (rebuilding) {
-        SendMessageW(host.MainWindow(), UM_HIDE_WINDOW, 0, 1);
+        OwnMessages::Send(host.MainWindow(), UM_HIDE_WINDOW, 0, 1);
         ReleaseCaptureInEntries();
         entries.DestroyWindow();
         ResetHeaderPlaces();
@@ -220,9 +221,9 @@ LRESULT CDestinationLine::RecreateEntries(WPARAM, LPARAM requested) {
     if (requested) {
         ShowWindow(entries, SW_SHOW);
         ShowWindow(*this, SW_SHOW);
-        PostMessageW(host.MainWindow(), UM_ENTRIES_CREATED, 0, 0);
+        OwnMessages::Post(host.MainWindow(), UM_ENTRIES_CREATED);
     }
-    if (rebuilding) SendMessageW(host.MainWindow(), UM_HIDE_WINDOW, 0, 0);
+    if (rebuilding) OwnMessages::Send(host.MainWindow(), UM_HIDE_WINDOW, 0, 0);
     return 1;
 }
 
@@ -483,8 +484,8 @@ void CDestinationLine::ShowFullNamePopup(HWND label) {
 }
 
 void CDestinationLine::SendChildButtonDown(UINT flags, POINT screenPoint) {
-    SendMessageW(TheMixerHost().MainWindow(), UM_CHILD_LBUTTONDOWN, flags,
-                 reinterpret_cast<LPARAM>(&screenPoint));
+    OwnMessages::Send(TheMixerHost().MainWindow(), UM_CHILD_LBUTTONDOWN, flags,
+                      reinterpret_cast<LPARAM>(&screenPoint));
 }
 
 // The main window follows the mouse from where it is now.
@@ -494,7 +495,7 @@ void CDestinationLine::StartMovingMainWindow() {
 
 void CDestinationLine::OnMarkerClicked() {
     SetFocus(GetDlgItem(IDC_LINE_MARKER));
-    SendMessageW(GetParent(*this), UM_LINE_CHOSEN, reinterpret_cast<WPARAM>(this), 0);
+    OwnMessages::Send(GetParent(*this), UM_LINE_CHOSEN, reinterpret_cast<WPARAM>(this), 0);
 }
 
 LRESULT CDestinationLine::OnRepaintHeader(WPARAM, LPARAM control) {
@@ -570,9 +571,9 @@ const MessageMap& CDestinationLine::GetMessageMap() const {
         route::Message<WM_MENUCHAR, &CDestinationLine::OnMenuChar>,
         route::Control<IDC_LINE_MARKER, BN_CLICKED, &CDestinationLine::OnMarkerClicked>,
         route::Control<IDC_ARRANGE_BUTTON, BN_CLICKED, &CDestinationLine::OnArrangeButton>,
-        route::Message<UM_MOUSE_LEFT_CONTROL, &CDestinationLine::OnRepaintHeader>,
-        route::Message<UM_RECREATE_ENTRIES, &CDestinationLine::RecreateEntries>,
-        route::Message<UM_INFO_POPUP_ACTION, &CDestinationLine::OnInfoPopupAction>,
+        route::OwnMessage<UM_MOUSE_LEFT_CONTROL, &CDestinationLine::OnRepaintHeader>,
+        route::OwnMessage<UM_RECREATE_ENTRIES, &CDestinationLine::RecreateEntries>,
+        route::OwnMessage<UM_INFO_POPUP_ACTION, &CDestinationLine::OnInfoPopupAction>,
         route::Command<ID_ARRANGE_BY_NAME, &CDestinationLine::OnArrangeByName>,
         route::Command<ID_ARRANGE_BY_SWITCH, &CDestinationLine::OnArrangeBySwitch>,
         route::Command<ID_ARRANGE_BY_FADER, &CDestinationLine::OnArrangeByFader>,

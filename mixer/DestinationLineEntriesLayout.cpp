@@ -4,6 +4,7 @@
 //
 // The scroll bar runs from 1 to the rows' height with the client height as its page; at
 // position p the first row's top is at 1 - p. Rows are moved as windows; nothing is scrolled.
+#include "framework/OwnMessages.h"
 #include "mixer/DestinationLineEntries.h"
 
 #include <algorithm>
@@ -342,7 +343,7 @@ void CDestinationLineEntries::PlaceStrips(VolarixMixer::AppearanceMode viewMode)
 BOOL CDestinationLineEntries::OnHelp(HELPINFO& help) {
     // Help on a menu item is the main menu's, unless it is a row's own value menu.
     if (help.iContextType == HELPINFO_MENUITEM && !openRowMenu) {
-        PostMessageW(TheMixerHost().MainWindow(), VolarixMixer::UM_HELP_REQUEST, 0, 0);
+        OwnMessages::Post(TheMixerHost().MainWindow(), VolarixMixer::UM_HELP_REQUEST);
         return FALSE;
     }
     return static_cast<BOOL>(Default());

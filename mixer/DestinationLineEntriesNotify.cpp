@@ -1,6 +1,7 @@
 // The mixer's change notifications: whoever changed a control or a line (a row of this program,
 // another program, the driver), the records are read again. Where the new state still fits the
 // rows, they are corrected in place; where it does not, the line rebuilds the whole area.
+#include "framework/OwnMessages.h"
 #include "mixer/DestinationLineEntries.h"
 
 #include "mixer/AdjustMixer.h"
@@ -216,7 +217,7 @@ void CDestinationLineEntries::RequestRebuild() {
     rebuildWaiting = false;
     KillTimer(*this, kRebuildTimer);
     rebuildPosted = true;
-    PostMessageW(GetParent(*this), VolarixMixer::UM_RECREATE_ENTRIES, 0, 1);
+    OwnMessages::Post(GetParent(*this), VolarixMixer::UM_RECREATE_ENTRIES, 0, 1);
 }
 
 bool CDestinationLineEntries::IsBusy() const {

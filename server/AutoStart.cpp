@@ -2,6 +2,7 @@
 #include "app/shared/Process.h"
 #include "app/shared/RegistryKey.h"
 #include "app/shared/RunEntry.h"
+#include "framework/OwnMessages.h"
 #include "server/ServerMessages.h"
 #include "server/VXServer.h"
 #include "server/VXServerDlg.h"
@@ -17,7 +18,7 @@ void CVXServerDlg::OnShowWindow(BOOL show, UINT) {
     Default();
     if (!show || autoStartCheckPosted_) return;
     autoStartCheckPosted_ = true;
-    PostMessageW(*this, UM_CHECK_AUTOSTART, 0, 0);
+    OwnMessages::Post(*this, UM_CHECK_AUTOSTART);
 }
 
 // Every registry failure is silent: a key that does not open skips its part. The first-start

@@ -1,4 +1,5 @@
 // The hidden dialog's construction, initialisation and teardown, and how it stays out of sight.
+#include "framework/OwnMessages.h"
 #include "server/VXServerDlg.h"
 
 #include "app/shared/CompatibilityLayer.h"
@@ -43,14 +44,14 @@ CVXServerDlg::~CVXServerDlg() = default;
 
 const MessageMap& CVXServerDlg::GetMessageMap() const {
     static constexpr MessageEntry entries[] = {
-        route::Message<UM_QUIT_SERVER, &CVXServerDlg::OnQuitServer>,
-        route::Message<UM_START_MAIN_PROGRAMS, &CVXServerDlg::OnStartMainPrograms>,
-        route::Message<UM_NEW_RELEASE_FOUND, &CVXServerDlg::OnNewReleaseFound>,
+        route::OwnMessage<UM_QUIT_SERVER, &CVXServerDlg::OnQuitServer>,
+        route::OwnMessage<UM_START_MAIN_PROGRAMS, &CVXServerDlg::OnStartMainPrograms>,
+        route::OwnMessage<UM_NEW_RELEASE_FOUND, &CVXServerDlg::OnNewReleaseFound>,
         route::Message<MM_MIXM_CONTROL_CHANGE, &CVXServerDlg::OnMixerControlChange>,
         route::Message<UM_TRAY_NOTIFY, &CVXServerDlg::OnTrayNotify>,
         route::Message<UM_UPDATE_TRAY_ICON, &CVXServerDlg::OnUpdateTrayIcon>,
-        route::Message<UM_CHECK_AUTOSTART, &CVXServerDlg::OnCheckAutoStart>,
-        route::Message<UM_MESSAGE_BOX_REQUEST, &CVXServerDlg::OnMessageBoxRequest>,
+        route::OwnMessage<UM_CHECK_AUTOSTART, &CVXServerDlg::OnCheckAutoStart>,
+        route::OwnMessage<UM_MESSAGE_BOX_REQUEST, &CVXServerDlg::OnMessageBoxRequest>,
         route::Message<WM_HOTKEY, &CVXServerDlg::OnHotKey>,
         route::Command<ID_TRAY_LAUNCH, &CVXServerDlg::OnLaunch>,
         route::Command<ID_TRAY_EXIT_ALL, &CVXServerDlg::OnExitAll>,
@@ -83,7 +84,7 @@ BOOL CVXServerDlg::OnInitDialog() {
     UpdateTrayIcon();
     StartNewReleaseThread();
     StartEventWatchThread();
-    PostMessageW(*this, UM_START_MAIN_PROGRAMS, GetRequestedStartCount(app_.StartOptions()), 0);
+    OwnMessages::Post(*this, UM_START_MAIN_PROGRAMS, GetRequestedStartCount(app_.StartOptions()));
     RegisterSavedHotKey();
     return TRUE;
 }

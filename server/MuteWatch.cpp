@@ -31,7 +31,9 @@ bool SettleChannels(std::vector<DWORD>& values) {
     return true;
 }
 
-bool MuteSwitch::IsMuted() const {
+} // namespace TrayIcon
+
+bool CVXServerDlg::MuteControlData::IsMuted() const {
     const Mixer::Device device(mixer);
     MIXERCONTROLW control{};
     Mixer::ControlShape shape;
@@ -39,11 +41,9 @@ bool MuteSwitch::IsMuted() const {
     std::vector<DWORD> values;
     if (!device.ReadChannelValues(shape, values)) return false;
     values.resize(shape.channels);
-    if (SettleChannels(values) && !device.WriteValues(shape, values)) return false;
+    if (TrayIcon::SettleChannels(values) && !device.WriteValues(shape, values)) return false;
     return !Mixer::IsDisabled(control) && values[0] != 0;
 }
-
-} // namespace TrayIcon
 
 // The switches of a destination's own line and of its sources; where the destination picks its
 // sources from a list, the lines that the list names.
@@ -83,16 +83,16 @@ void CVXServerDlg::CollectLineControls(HMIXER mixer, DWORD lineId) {
     if (line.dwComponentType != MIXERLINE_COMPONENTTYPE_DST_SPEAKERS) return;
     for (const MIXERCONTROLW& control : controls)
         if (Mixer::ControlClass(control.dwControlType) == MIXERCONTROL_CT_CLASS_SWITCH && NamesMute(control))
-            muteSwitches_.push_back({mixer, line.dwLineID, control.dwControlID});
+            muteControls_.push_back({mixer, line.dwLineID, control.dwControlID});
 }
 
 // Changes of other controls cost no more than this look-up.
 LRESULT CVXServerDlg::OnMixerControlChange(WPARAM mixer, LPARAM controlId) {
-    const auto watched = [&](const TrayIcon::MuteSwitch& mute) {
+    const auto watched = [&](const MuteControlData& mute) {
         return mute.mixer == reinterpret_cast<HMIXER>(mixer) &&
                mute.controlId == static_cast<DWORD>(controlId);
     };
-    if (std::any_of(muteSwitches_.begin(), muteSwitches_.end(), watched))
+    if (std::any_of(muteControls_.begin(), muteControls_.end(), watched))
         PostMessageW(*this, UM_UPDATE_TRAY_ICON, 0, 0);
     return 1;
 }

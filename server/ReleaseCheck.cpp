@@ -1,4 +1,5 @@
 #include "server/ReleaseCheck.h"
+#include "framework/OwnMessages.h"
 
 #include <msxml2.h>
 #include <ole2.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 #include "app/shared/Browser.h"
@@ -259,7 +261,7 @@ std::optional<NewRelease> CheckAddress(const Text& address, const OwnRelease& ow
     try {
         MemoryPH<unsigned char> description;
         if (!DownloadUrlToMemory(address, Text(), own.productName, description)) return std::nullopt;
-        TempFileName copy(own.userDataFolder);
+        CVXServerDlg::TempFileName copy(own.userDataFolder);
         if (!copy.IsValid()) return std::nullopt;
         description.WriteToHandle(copy.Get());
         copy.Close();
@@ -307,7 +309,7 @@ bool DialogAliveGate::PostWhileAlive(HWND window, UINT message, WPARAM wParam, L
     bool posted = false;
     switch (WaitForSingleObject(aliveToken_.Get(), 0)) {
     case WAIT_TIMEOUT: // the dialog holds the token
-        posted = PostMessageW(window, message, wParam, lParam) != FALSE;
+        posted = OwnMessages::Post(window, message, wParam, lParam);
         break;
     case WAIT_OBJECT_0: // no dialog: give the token back for the next look
         ReleaseSemaphore(aliveToken_.Get(), 1, nullptr);
@@ -319,20 +321,21 @@ bool DialogAliveGate::PostWhileAlive(HWND window, UINT message, WPARAM wParam, L
     return posted;
 }
 
-namespace {
-
-void PostRelease(HWND window, DialogAliveGate& gate, const Text& version, const Text& changes,
-                 const Text& page) {
-    // Once posted, both belong to the dialog.
-    auto* versionAndChanges = new VersionAndChanges(version, changes);
-    auto* downloadPage = new Text(page);
-    if (gate.PostWhileAlive(window, ServerMessages::UM_NEW_RELEASE_FOUND,
-                            reinterpret_cast<WPARAM>(versionAndChanges),
-                            reinterpret_cast<LPARAM>(downloadPage)))
-        return; // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the dialog frees them
-    delete versionAndChanges;
-    delete downloadPage;
+bool PostNewRelease(HWND window, DialogAliveGate& gate, const Text& version, const Text& changes,
+                    const Text& page) {
+    auto versionAndChanges = std::make_unique<VersionAndChanges>(version, changes);
+    auto downloadPage = std::make_unique<Text>(page);
+    if (!gate.PostWhileAlive(window, ServerMessages::UM_NEW_RELEASE_FOUND,
+                             reinterpret_cast<WPARAM>(versionAndChanges.get()),
+                             reinterpret_cast<LPARAM>(downloadPage.get())))
+        return false;
+    // Both are the dialog's now.
+    static_cast<void>(versionAndChanges.release());
+    static_cast<void>(downloadPage.release());
+    return true;
 }
+
+namespace {
 
 void ReportThreadFailure(HWND window, DialogAliveGate& gate) noexcept {
     try {
@@ -341,25 +344,25 @@ void ReportThreadFailure(HWND window, DialogAliveGate& gate) noexcept {
                                  Text::FromVersionInfo(L"ProductVersion"));
         ReportCrash(text, kThreadModule, kThreadCatchSite, OwnVersionString(L"CompanyName").value_or(Text()),
                     OwnVersionString(L"ProductName").value_or(Text()));
-        auto* message = new Text(text); // the dialog's once posted
-        if (!gate.PostWhileAlive(window, ServerMessages::UM_MESSAGE_BOX_REQUEST,
-                                 reinterpret_cast<WPARAM>(message), MB_ICONERROR))
-            delete message;
+        auto message = std::make_unique<Text>(text);
+        if (gate.PostWhileAlive(window, ServerMessages::UM_MESSAGE_BOX_REQUEST,
+                                reinterpret_cast<WPARAM>(message.get()), MB_ICONERROR))
+            static_cast<void>(message.release()); // the dialog's now
     } catch (...) {
         MessageBoxA(GetDesktopWindow(), "Super exception 1", "VXServer", MB_ICONERROR);
     }
-} // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the dialog frees a posted message
+}
 
 } // namespace
 
-DWORD RunNewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop) {
+DWORD NewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop) {
     const ComApartment apartment;
     try {
         SYSTEMTIME lastCheck{};
         Text version, changes, downloadPage;
         do {
             if (CheckForNewRelease(lastCheck, version, changes, downloadPage))
-                PostRelease(window, *gate, version, changes, downloadPage);
+                PostNewRelease(window, *gate, version, changes, downloadPage);
         } while (WaitForSingleObject(stop.Get(), kCheckIntervalMs) == WAIT_TIMEOUT);
     } catch (...) {
         ReportThreadFailure(window, *gate);

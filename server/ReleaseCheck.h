@@ -112,11 +112,17 @@ private:
     MHandle aliveToken_;
 };
 
+// Hands a found release to the window as UM_NEW_RELEASE_FOUND. Its two objects are the window's
+// once posted; until then they are held here, so that nothing is left behind when one cannot be
+// made or the post fails. True when posted.
+bool PostNewRelease(HWND window, DialogAliveGate& gate, const MStringEx<wchar_t>& version,
+                    const MStringEx<wchar_t>& changes, const MStringEx<wchar_t>& page);
+
 // The worker's loop: a check now, then one every twelve hours until `stop` is set. A release found
 // goes to the window as UM_NEW_RELEASE_FOUND, whose parameters the receiver owns. Should the loop
 // itself fail, a crash report is written and the window is asked to show the message; no further
 // checks run.
-DWORD RunNewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop);
+DWORD NewReleaseThread(HWND window, const std::shared_ptr<DialogAliveGate>& gate, const MHandle& stop);
 
 // The parameters of UM_NEW_RELEASE_FOUND: wParam the version and the changes, lParam the page.
 using VersionAndChanges = Pair<MStringEx<wchar_t>, MStringEx<wchar_t>>;

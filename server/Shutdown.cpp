@@ -1,5 +1,6 @@
 // The ways the server ends, Exit All, and the watch of the number of sound devices that restarts
 // the server when it changes.
+#include "framework/OwnMessages.h"
 #include "server/VXServerDlg.h"
 
 #include "app/shared/NamedObjects.h"
@@ -44,7 +45,7 @@ void CVXServerDlg::OnExitAll() {
 
 void CVXServerDlg::CloseServer() {
     DestroyChildDialogs();
-    PostMessageW(*this, UM_QUIT_SERVER, 0, 0);
+    OwnMessages::Post(*this, UM_QUIT_SERVER);
 }
 
 LRESULT CVXServerDlg::OnQuitServer(WPARAM, LPARAM) {

@@ -114,13 +114,13 @@ DWORD CreateFolderChain(const Text& path) {
     return ERROR_SUCCESS;
 }
 
-TempFileName::TempFileName() : TempFileName(GetOwnUserDataFolder()) {}
+CVXServerDlg::TempFileName::TempFileName() : TempFileName(GetOwnUserDataFolder()) {}
 
-TempFileName::TempFileName(const MStringEx<wchar_t>& userDataFolder) {
+CVXServerDlg::TempFileName::TempFileName(const MStringEx<wchar_t>& userDataFolder) {
     Create(userDataFolder);
 }
 
-TempFileName::~TempFileName() {
+CVXServerDlg::TempFileName::~TempFileName() {
     MHandle::Close();
     if (Path().IsEmpty()) return;
     const DWORD attributes = GetFileAttributesW(Path().Text());
@@ -130,7 +130,7 @@ TempFileName::~TempFileName() {
     RemoveDirectoryW(Path().LeftOfLast(L'\\', false).Text());
 }
 
-MStringEx<wchar_t> TempFileName::Create(const MStringEx<wchar_t>& userDataFolder) {
+MStringEx<wchar_t> CVXServerDlg::TempFileName::Create(const MStringEx<wchar_t>& userDataFolder) {
     MHandle::Close();
     MStringEx<wchar_t>::operator=(MStringEx<wchar_t>());
     const MStringEx<wchar_t> folder = GetTempFolderPath(userDataFolder);

@@ -6,6 +6,7 @@
 
 #include "library/Handle.h"
 #include "library/String.h"
+#include "server/VXServerDlg.h"
 
 // "<local application data>\<company>\<product>\<major>"; empty when Windows names no local
 // application data folder for the user.
@@ -34,7 +35,7 @@
 // own. The string is its path and the handle its open handle; both are empty when no file could
 // be made. The destructor closes the handle if it is still open, deletes the file and removes its
 // folder, leaving "TemporaryFolder" and its parents for the next one.
-class TempFileName : public MStringEx<wchar_t>, public MHandle {
+class CVXServerDlg::TempFileName : public MStringEx<wchar_t>, public MHandle {
 public:
     TempFileName();
     // In a temporary folder below the given user data folder.

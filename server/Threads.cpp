@@ -1,5 +1,6 @@
 // The worker threads: the event watcher, which ends the server when an uninstaller asks every
 // instance to end, and the release check.
+#include "framework/OwnMessages.h"
 #include "server/VXServerDlg.h"
 
 #include <memory>
@@ -8,28 +9,38 @@
 #include "server/ModelessDialog.h"
 #include "server/ServerMessages.h"
 
+namespace {
+
+// A change of the main program's tray-icon option wins over the others when several events are
+// set; a failed wait ends the thread.
+DWORD EventWatchThread(HWND window, const MHandle& trayIconChange, const MHandle& uninstall,
+                       const MHandle& stop) {
+    const HANDLE events[] = {trayIconChange.Get(), uninstall.Get(), stop.Get()};
+    for (;;) {
+        switch (WaitForMultipleObjects(3, events, FALSE, INFINITE)) {
+        case WAIT_OBJECT_0:
+            PostMessageW(window, ServerMessages::UM_UPDATE_TRAY_ICON, 0, 0);
+            break;
+        case WAIT_OBJECT_0 + 1:
+            OwnMessages::Post(window, ServerMessages::UM_QUIT_SERVER);
+            return 0;
+        default:
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
 // The thread owns duplicates of the events it waits on and knows the dialog only by its window, so
 // it never touches a closed event or a dialog object that has gone; the guard counts it from before
-// it starts until after its last step. A change of the main program's tray-icon option wins over
-// the others when several events are set; a failed wait ends the thread.
+// it starts until after its last step.
 void CVXServerDlg::StartEventWatchThread() {
     StartWorkerThread([window = GetSafeHwnd(),
                        trayIconChange = DuplicateForThread(trayIconChangeEvent_.Get()),
                        uninstall = DuplicateForThread(uninstallExitAllEvent_.Get()),
                        stop = DuplicateForThread(serverStopEvent_.Get())]() -> DWORD {
-        const HANDLE events[] = {trayIconChange.Get(), uninstall.Get(), stop.Get()};
-        for (;;) {
-            switch (WaitForMultipleObjects(3, events, FALSE, INFINITE)) {
-            case WAIT_OBJECT_0:
-                PostMessageW(window, ServerMessages::UM_UPDATE_TRAY_ICON, 0, 0);
-                break;
-            case WAIT_OBJECT_0 + 1:
-                PostMessageW(window, ServerMessages::UM_QUIT_SERVER, 0, 0);
-                return 0;
-            default:
-                return 0;
-            }
-        }
+        return EventWatchThread(window, trayIconChange, uninstall, stop);
     });
 }
 
@@ -38,7 +49,7 @@ void CVXServerDlg::StartEventWatchThread() {
 void CVXServerDlg::StartNewReleaseThread() {
     StartWorkerThread([window = GetSafeHwnd(), gate = aliveGate_,
                        stop = DuplicateForThread(serverStopEvent_.Get())]() -> DWORD {
-        return ReleaseCheck::RunNewReleaseThread(window, gate, stop);
+        return ReleaseCheck::NewReleaseThread(window, gate, stop);
     });
 }
 

@@ -115,8 +115,8 @@ HICON CVXServerDlg::TrayIconPicture(UINT id) const {
 
 bool CVXServerDlg::RefreshTrayIcon() {
     TrayIcon::MuteCount count;
-    count.watched = static_cast<unsigned>(muteSwitches_.size());
-    for (const TrayIcon::MuteSwitch& mute : muteSwitches_)
+    count.watched = static_cast<unsigned>(muteControls_.size());
+    for (const MuteControlData& mute : muteControls_)
         if (mute.IsMuted()) ++count.muted;
     const HICON icon = TrayIconPicture(count.IconId());
     const Text tip =

@@ -1,11 +1,9 @@
 #pragma once
-// The state of the server's icon in the notification area, and the mute switches it watches. The
-// icon shows whether the speakers are muted: no watched switch on, some of them, or all of them;
-// its tooltip says how many. The shell learns of the icon only when its picture or its tooltip
-// changed.
+// The state of the server's icon in the notification area. The icon shows whether the speakers are
+// muted: no watched switch on, some of them, or all of them; its tooltip says how many. The shell
+// learns of the icon only when its picture or its tooltip changed.
 #include <windows.h>
 
-#include <mmsystem.h>
 #include <shellapi.h>
 
 #include <vector>
@@ -23,17 +21,6 @@ constexpr unsigned kTipLength = 63;
 // The record sizes of the older shell and of the shell from version 5 on.
 constexpr DWORD kOlderRecordSize = 152;
 constexpr DWORD kNewerRecordSize = 952;
-
-// A mute switch of a speaker destination: it is on when the speakers are muted.
-struct MuteSwitch {
-    HMIXER mixer = nullptr;
-    DWORD lineId = 0;
-    DWORD controlId = 0;
-
-    // A switch whose channels disagree is switched off on all of them first. A switch that cannot
-    // be read, and a disabled one, count as off; values that were not read are never written.
-    [[nodiscard]] bool IsMuted() const;
-};
 
 // How many of the watched switches are on, and what the icon shows for that.
 struct MuteCount {

@@ -75,7 +75,7 @@ struct HelpLastError {
 };
 static_assert(sizeof(HelpLastError) == 12);
 
-Text HtmlHelpErrorText(HWND caller) {
+Text GetHtmlHelpErrorText(HWND caller) {
     HelpLastError error{};
     error.cbStruct = sizeof error;
     if (!CallHtmlHelp(caller, nullptr, HH_GET_LAST_ERROR, reinterpret_cast<DWORD_PTR>(&error)))
@@ -180,7 +180,7 @@ void CVXServerDlg::OnHotKeyCommand() {
 }
 
 void CVXServerDlg::OnHelpCommand() {
-    ShowHelp(IDS_HELP_START_TOPIC);
+    app_.ShowHelp(IDS_HELP_START_TOPIC);
 }
 
 void CVXServerDlg::OnDrawItem(int, DRAWITEMSTRUCT& item) {
@@ -218,30 +218,31 @@ BOOL CVXServerDlg::OnHelpInfo(HELPINFO& help) {
 }
 
 // One help window: a second request shows the topic in the window that is open.
-bool CVXServerDlg::ShowHelp(int topicString) {
+bool CVXServerApp::ShowHelp(int topicString) {
+    if (!trayDialog_) return false;
+    CVXServerDlg& owner = *trayDialog_;
     if (helpWindow_ && !IsWindow(helpWindow_)) helpWindow_ = nullptr;
-    const Text file = Text::FormatResource(IDS_HELP_FILE_FORMAT, app_.ProgramFolder(), app_.ProductName());
-    if (!helpWindow_) TitleHelpWindow(CallHtmlHelp(*this, file.Text(), HH_DISPLAY_TOPIC, 0));
+    const Text file = Text::FormatResource(IDS_HELP_FILE_FORMAT, ProgramFolder(), ProductName());
+    if (!helpWindow_) TitleHelpWindow(CallHtmlHelp(owner, file.Text(), HH_DISPLAY_TOPIC, 0));
     if (helpWindow_ && IsWindow(helpWindow_)) {
         const Text topic =
-            topicString < 0
-                ? file
-                : Text::FormatResource(IDS_HELP_TOPIC_FORMAT, app_.ProgramFolder(), app_.ProductName(),
-                                       Text::LoadResourceString(static_cast<UINT>(topicString)));
-        if (!CallHtmlHelp(*this, topic.Text(), HH_DISPLAY_TOPIC, 0))
-            ShowErrorMessage(HtmlHelpErrorText(*this));
+            topicString < 0 ? file
+                            : Text::FormatResource(IDS_HELP_TOPIC_FORMAT, ProgramFolder(), ProductName(),
+                                                   Text::LoadResourceString(static_cast<UINT>(topicString)));
+        if (!CallHtmlHelp(owner, topic.Text(), HH_DISPLAY_TOPIC, 0))
+            owner.ShowErrorMessage(GetHtmlHelpErrorText(owner));
         return true;
     }
     helpWindow_ = nullptr;
     return false;
 }
 
-void CVXServerDlg::TitleHelpWindow(HWND window) {
+void CVXServerApp::TitleHelpWindow(HWND window) {
     helpWindow_ = window;
     if (window && IsWindow(window))
-        SetWindowTextW(window, (app_.ProductName() + Text::LoadResourceString(IDS_HELP_TITLE_SUFFIX)).Text());
-    else
-        ShowErrorMessage(HtmlHelpErrorText(*this));
+        SetWindowTextW(window, (ProductName() + Text::LoadResourceString(IDS_HELP_TITLE_SUFFIX)).Text());
+    else if (trayDialog_)
+        trayDialog_->ShowErrorMessage(GetHtmlHelpErrorText(*trayDialog_));
 }
 
 // One box at a time: a request that comes while one is open is dropped. The text belongs to this

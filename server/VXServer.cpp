@@ -117,7 +117,9 @@ void CVXServerApp::RunTrayDialog() {
                    RECT{0, 0, 20, 20}, nullptr);
     CVXServerDlg dialog(&owner);
     owner.SetTrayDialog(&dialog);
+    trayDialog_ = &dialog;
     dialog.DoModal();
+    trayDialog_ = nullptr;
     owner.SetTrayDialog(nullptr);
     owner.DestroyWindow();
 }

@@ -11,6 +11,8 @@
 #include "framework/WinApp.h"
 #include "library/String.h"
 
+class CVXServerDlg;
+
 class CVXServerApp final : public CWinApp {
 public:
     CVXServerApp();
@@ -37,6 +39,12 @@ public:
     // Asks for a new server, with this one's command line, once this one has ended.
     void RequestRestart() noexcept { restart_ = true; }
 
+    // The help file at a topic (a string id of its page, or -1 for its start page), in one help
+    // window owned by the tray dialog; true when the help window exists afterwards.
+    bool ShowHelp(int topicString);
+    // Keeps the help window that the viewer gave, or says why there is none.
+    void TitleHelpWindow(HWND window);
+
 private:
     void ReadOwnVersion();
     // True when this instance ends because a new one starts under the layer.
@@ -46,6 +54,9 @@ private:
     void RestartAfterDeviceChange();
     void ReportMajorError() noexcept;
 
+    // While it runs: it owns the help window and shows the help's errors.
+    CVXServerDlg* trayDialog_ = nullptr;
+    HWND helpWindow_ = nullptr;
     CommandLine startOptions_;
     MStringEx<wchar_t> productName_;
     MStringEx<wchar_t> companyName_;

@@ -54,6 +54,24 @@ public:
     void NoteDeviceChange();
     // The shell was restarted and has forgotten the icon: it is given anew.
     void OnTaskbarCreated();
+    // The text in the error dialog; while that is open, the text is dropped and the dialog is
+    // brought forward.
+    void ShowErrorMessage(const MStringEx<wchar_t>& text);
+
+    // A file of the server's own for the time of one use (TempFiles.h).
+    class TempFileName;
+
+    // A watched mute switch of a speaker destination: it is on when the speakers are muted.
+    struct MuteControlData {
+        HMIXER mixer = nullptr;
+        DWORD lineId = 0;
+        DWORD controlId = 0;
+
+        // A switch whose channels disagree is switched off on all of them first. A switch that
+        // cannot be read, and a disabled one, count as off; values that were not read are never
+        // written.
+        [[nodiscard]] bool IsMuted() const;
+    };
 
 protected:
     const MessageMap& GetMessageMap() const override;
@@ -126,10 +144,6 @@ private:
     void OnMeasureItem(int controlId, MEASUREITEMSTRUCT& item);
     LRESULT OnMenuChar(UINT character, UINT menuType, HMENU menu);
     BOOL OnHelpInfo(HELPINFO& help);
-    // The help file at a topic (a string id of its page, or -1 for its start page); true when the
-    // help window exists afterwards.
-    bool ShowHelp(int topicString);
-    void TitleHelpWindow(HWND window);
     LRESULT OnMessageBoxRequest(WPARAM text, LPARAM flags);
 
     // ---- AutoStart.cpp
@@ -140,9 +154,6 @@ private:
     void LaunchMainProgram(const LaunchOptions& options,
                            const std::optional<CommandLine::Option>& extra = std::nullopt);
     LRESULT OnStartMainPrograms(WPARAM count, LPARAM);
-    // The text in the error dialog; while that is open, the text is dropped and the dialog is
-    // brought forward.
-    void ShowErrorMessage(const MStringEx<wchar_t>& text);
 
     // ---- HotKey.cpp
     void RegisterSavedHotKey();
@@ -173,9 +184,9 @@ private:
     HotKey::State hotKey_;
     // The icon of the dialog, and of the notification area while no watched mute switch is on.
     MIcon speakerIcon_;
-    std::vector<TrayIcon::MuteSwitch> muteSwitches_;
+    // In the order of discovery.
+    std::vector<MuteControlData> muteControls_;
     TrayIcon::State tray_;
-    HWND helpWindow_ = nullptr;
     // The modeless dialogs, each with a window only while it is open.
     SetHotKeysDlg hotKeyDialog_;
     CCheckForNewReleaseDlg releaseDialog_;

@@ -7,6 +7,7 @@
 #include "app/shared/Help.h"
 #include "app/shared/VersionInfo.h"
 #include "app/shared/WhiteBackground.h"
+#include "framework/OwnMessages.h"
 #include "resources/volarix/VolarixIds.h"
 #include "resources/volarix/dialogs/DialogsIds.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
@@ -75,7 +76,7 @@ const MessageMap& CAboutDlg::GetMessageMap() const {
         route::Command<IDC_ABOUT_MORE_SOFTWARE_LINK, &CAboutDlg::OnMoreSoftwareLinkClicked>,
         route::Command<IDC_ABOUT_LIBRARY_LINK, &CAboutDlg::OnLibraryLinkClicked>,
         route::Command<IDC_ABOUT_PICTURE, &CAboutDlg::OnPictureClicked>, // STN_CLICKED
-        route::Message<UM_OPEN_URL, &CAboutDlg::OnOpenUrl>,
+        route::OwnMessage<UM_OPEN_URL, &CAboutDlg::OnOpenUrl>,
         route::Message<WM_HELP, &CAboutDlg::OnHelpInfo>,
         route::Command<IDC_ABOUT_OK, &CAboutDlg::OnOkButton>,
         route::Message<WM_CLOSE, &CAboutDlg::OnClose>,
@@ -222,15 +223,15 @@ bool CAboutDlg::IsClickable(HWND window) const noexcept {
 
 // The links post rather than open, so that the click has ended before a browser starts.
 void CAboutDlg::OnMoreSoftwareLinkClicked() {
-    PostMessageW(*this, UM_OPEN_URL, 0, IDS_MORE_SOFTWARE_PAGE);
+    OwnMessages::Post(*this, UM_OPEN_URL, 0, IDS_MORE_SOFTWARE_PAGE);
 }
 
 void CAboutDlg::OnLibraryLinkClicked() {
-    PostMessageW(*this, UM_OPEN_URL, 0, IDS_LIBRARY_PAGE);
+    OwnMessages::Post(*this, UM_OPEN_URL, 0, IDS_LIBRARY_PAGE);
 }
 
 void CAboutDlg::OnPictureClicked() {
-    PostMessageW(*this, UM_OPEN_URL, 0, IDS_HOME_PAGE);
+    OwnMessages::Post(*this, UM_OPEN_URL, 0, IDS_HOME_PAGE);
 }
 
 // OpenUrl hands on only web addresses, so a string id that names anything else opens nothing.

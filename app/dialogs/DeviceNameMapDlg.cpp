@@ -7,6 +7,7 @@
 
 #include "app/Volarix.h"
 #include "app/shared/Help.h"
+#include "framework/OwnMessages.h"
 #include "mixer/AudioDevice.h"
 #include "resources/volarix/dialogs/DialogsIds.h"
 
@@ -66,7 +67,7 @@ void CDeviceNameMapDlg::LeaveUserDialogList() {
 
 const MessageMap& CDeviceNameMapDlg::GetMessageMap() const {
     static constexpr MessageEntry entries[] = {
-        route::Message<UM_APPLY_NAME, &CDeviceNameMapDlg::OnApplyName>,
+        route::OwnMessage<UM_APPLY_NAME, &CDeviceNameMapDlg::OnApplyName>,
         route::Command<IDC_NAME_MAP_OK, &CDeviceNameMapDlg::OnOkButton>,
         route::Message<WM_CLOSE, &CDeviceNameMapDlg::OnClose>,
         route::Message<WM_HELP, &CDeviceNameMapDlg::OnHelpInfo>,
@@ -204,7 +205,7 @@ LRESULT CDeviceNameMapDlg::OnEndLabelEdit(const NMLVDISPINFOW& info) {
         return 0;
     }
     if (!device->SetUserName(text)) {
-        PostMessageW(*this, UM_APPLY_NAME, static_cast<WPARAM>(info.item.iItem), 0);
+        OwnMessages::Post(*this, UM_APPLY_NAME, static_cast<WPARAM>(info.item.iItem), 0);
         MessageBeep(MB_ICONHAND);
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "app/Volarix.h"
 #include "app/dialogs/TextLayout.h"
 #include "app/shared/Help.h"
+#include "framework/OwnMessages.h"
 #include "library/Gdi.h"
 #include "mixer/MixerMessages.h"
 #include "resources/volarix/dialogs/PopupsIds.h"
@@ -229,7 +230,7 @@ void CInfoHelpWnd::OnTimer(UINT_PTR) {
 void CInfoHelpWnd::OnLButtonDown(UINT, POINT) {
     if (!TakesClicks()) return;
     if (dragOnPress_) {
-        SendMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupStartDrag);
+        OwnMessages::Send(actionTarget_, actionMessage_, 0, VolarixMixer::PopupStartDrag);
         return;
     }
     TheVolarixApp().CaptureMouse(*this);
@@ -242,11 +243,11 @@ void CInfoHelpWnd::OnLButtonUp(UINT, POINT at) {
     RECT window{};
     GetWindowRect(*this, &window);
     if (TakesClicks() && PtInRect(&window, at))
-        PostMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupSelectLine);
+        OwnMessages::Post(actionTarget_, actionMessage_, 0, VolarixMixer::PopupSelectLine);
 }
 
 void CInfoHelpWnd::OnRButtonUp(UINT, POINT) {
-    if (TakesClicks()) PostMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupContextMenu);
+    if (TakesClicks()) OwnMessages::Post(actionTarget_, actionMessage_, 0, VolarixMixer::PopupContextMenu);
 }
 
 HBRUSH CInfoHelpWnd::OnCtlColor(HDC dc, HWND control, UINT) {

@@ -1,6 +1,7 @@
 #include "app/main_window/ChildControls.h"
 
 #include "app/main_window/Messages.h"
+#include "framework/OwnMessages.h"
 
 using namespace MainWindow;
 
@@ -18,7 +19,7 @@ LRESULT CaptionStatic::CaptionStaticProc(UINT message, WPARAM, LPARAM) {
     if (message == WM_ERASEBKGND) return TRUE;
     if (message == WM_CAPTURECHANGED) {
         InvalidateRect(*this, nullptr, FALSE);
-        PostMessageW(GetParent(*this), UM_CAPTURE_CHANGED, 0, 0);
+        OwnMessages::Post(GetParent(*this), UM_CAPTURE_CHANGED);
     }
     return Default();
 }
@@ -29,7 +30,8 @@ LRESULT CaptionStatic::CaptionStaticProc(UINT message, WPARAM, LPARAM) {
 LRESULT HoverButton::HoverButtonProc(UINT message, WPARAM, LPARAM) {
     if (message == WM_ERASEBKGND) return TRUE;
     if (message == WM_MOUSELEAVE)
-        PostMessageW(GetParent(*this), UM_MOUSE_LEFT_CONTROL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        OwnMessages::Post(GetParent(*this), UM_MOUSE_LEFT_CONTROL, 0,
+                          reinterpret_cast<LPARAM>(GetSafeHwnd()));
     return Default();
 }
 

@@ -17,6 +17,7 @@
 #include "app/main_window/Messages.h"
 #include "app/shared/Help.h"
 #include "app/shared/RegistryKey.h"
+#include "framework/OwnMessages.h"
 #include "library/Lock.h"
 #include "mixer/DestinationLine.h"
 #include "mixer/DestinationLineEntries.h"
@@ -312,7 +313,7 @@ void CVolarixDlg::PostNextDeferred() {
     if (deferred.IsEmpty() || heldBack.noteOnItsWay) return;
     const std::unique_ptr<DeferredMessage> next = deferred.RemoveHead();
     heldBack.noteOnItsWay = next->message == UM_SHOW_DEFERRED_NOTE;
-    PostMessageW(*this, next->message, next->wParam, next->lParam);
+    OwnMessages::Post(*this, next->message, next->wParam, next->lParam);
 }
 
 // wParam the note's class, lParam its text's string id in the high word and its help number in

@@ -16,6 +16,7 @@
 #include "app/main_window/Messages.h"
 #include "app/shared/Monitors.h"
 #include "app/shared/RegistryKey.h"
+#include "framework/OwnMessages.h"
 #include "resources/volarix/main_window/MainWindowIds.h"
 #include "resources/volarix/main_window/WindowOptionsIds.h"
 
@@ -411,7 +412,7 @@ HCURSOR CVolarixDlg::OnQueryDragIcon() {
 void CVolarixDlg::OnShowWindow(BOOL show, UINT) {
     Default();
     if (shows.firstShow && show) {
-        PostMessageW(*this, UM_FIRST_SHOW, 0, 0);
+        OwnMessages::Post(*this, UM_FIRST_SHOW);
         shows.firstShow = false;
     }
     if (deferredNotesShowing == 0) PostNextDeferred();

@@ -10,6 +10,7 @@
 #include "app/main_window/CVolarixDlg.h"
 #include "app/main_window/Messages.h"
 #include "app/shared/WorkerThreads.h"
+#include "framework/OwnMessages.h"
 #include "library/Lock.h"
 
 using namespace MainWindow;
@@ -24,7 +25,7 @@ DWORD QuitWatcherThread(HWND window, UINT request, const std::vector<MHandle>& r
     handles.push_back(ended.Get());
     const DWORD woke =
         WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
-    if (woke < WAIT_OBJECT_0 + requests.size()) PostMessageW(window, request, 0, 0);
+    if (woke < WAIT_OBJECT_0 + requests.size()) OwnMessages::Post(window, request);
     return 1;
 }
 

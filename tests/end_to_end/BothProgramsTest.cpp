@@ -2,13 +2,16 @@
 // the main program started alone brings up the server, which opens the window; the server's hot
 // key opens it at the pointer in auto-exit mode; a change in the number of devices restarts both
 // programs and an uninstaller's request ends both; a card that the window cannot show ends the
-// start with the reason.
+// start with the reason; private messages that another program posts to their windows change
+// nothing.
 #include <doctest/doctest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "library/Handle.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
@@ -169,6 +172,137 @@ MainWindow StartAlone() {
     return WaitForOneMainWindow();
 }
 
+// ---- another program's private messages
+
+constexpr int kLineCombo = 1089;
+constexpr UINT kTrayExitAll = 401;
+
+// Every number that either program takes as one of its private messages, each with parameters
+// that no message of theirs carries: pointers into nowhere, and small numbers that look like
+// counts, indexes and flags.
+constexpr UINT kFirstPrivateMessage = WM_USER + 5;
+constexpr UINT kLastPrivateMessage = WM_USER + 37;
+constexpr std::pair<WPARAM, LPARAM> kGarbage[] = {
+    {0xDEADBEEF, static_cast<LPARAM>(0xFEEDFACE)}, {0, 0}, {1, 1}, {2, 2}};
+
+// The server's hidden dialog: the one without a caption.
+bool IsTrayDialog(HWND window) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    return std::wstring(className) == L"#32770" &&
+           (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+}
+
+BOOL CALLBACK CollectDescendant(HWND window, LPARAM context) {
+    reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> DescendantsOf(HWND window) {
+    std::vector<HWND> found;
+    EnumChildWindows(window, &CollectDescendant, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The panes, lines, entries and rows: every dialog below the main window.
+std::vector<HWND> DialogsBelow(HWND window) {
+    std::vector<HWND> dialogs = DescendantsOf(window);
+    std::erase_if(dialogs, [](HWND child) {
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        return std::wstring(className) != L"#32770";
+    });
+    return dialogs;
+}
+
+// Waits until the dialog's thread has handled what was posted to it so far. Posted messages arrive
+// in order, so a new default-button id posted last, which the dialog manager keeps, shows once the
+// others have been handled; the id it had comes back afterwards.
+bool HandledEverythingPosted(HWND dialog) {
+    constexpr WORD kMarker = 0x7A5B;
+    DWORD_PTR previous = 0;
+    if (!SendMessageTimeoutW(dialog, DM_GETDEFID, 0, 0, SMTO_NORMAL, 10000, &previous)) return false;
+    if (!PostMessageW(dialog, DM_SETDEFID, kMarker, 0)) return false;
+    const bool handled = WaitUntil([&] {
+        DWORD_PTR id = 0;
+        return SendMessageTimeoutW(dialog, DM_GETDEFID, 0, 0, SMTO_NORMAL, 10000, &id) &&
+               LOWORD(id) == kMarker;
+    });
+    SendMessageW(dialog, DM_SETDEFID, HIWORD(previous) == DC_HASDEFID ? LOWORD(previous) : IDOK, 0);
+    return handled;
+}
+
+// The values of a registry key, by name: type and data.
+std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>> ValuesOf(HKEY root, const wchar_t* path) {
+    std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>> values;
+    HKEY key{};
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};
+        DWORD nameLength = 256;
+        BYTE data[1024] = {};
+        DWORD size = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        values[name] = {type, std::vector<BYTE>(data, data + size)};
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+struct ShownWindow {
+    HWND window;
+    RECT rect;
+    bool visible;
+    bool operator==(const ShownWindow& other) const {
+        return window == other.window && EqualRect(&rect, &other.rect) && visible == other.visible;
+    }
+};
+
+std::vector<ShownWindow> Look(const std::vector<HWND>& windows) {
+    std::vector<ShownWindow> seen;
+    for (const HWND window : windows)
+        seen.push_back({window, RectOf(window), IsWindowVisible(window) != FALSE});
+    return seen;
+}
+
+// What the user has of both programs: their processes, the shown windows of each, the main window
+// and every window below it where they are, what is picked, the settings and the card.
+struct BothProgramsState {
+    std::vector<DWORD> servers;
+    std::vector<DWORD> mainPrograms;
+    std::vector<HWND> serverWindows;
+    std::vector<HWND> mainProgramWindows;
+    std::vector<ShownWindow> mainWindowTree;
+    LONG_PTR mainWindowExStyle = 0;
+    BYTE opacity = 0;
+    LRESULT device = 0;
+    LRESULT line = 0;
+    std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>> settings;
+    std::map<std::wstring, std::pair<DWORD, std::vector<BYTE>>> runEntries;
+    DWORD volume = 0;
+
+    static BothProgramsState Of(const MainWindow& shown, DWORD server) {
+        BothProgramsState state;
+        state.servers = ProcessIdsOf(L"VXServer.exe");
+        state.mainPrograms = ProcessIdsOf(L"Volarix.exe");
+        std::sort(state.mainPrograms.begin(), state.mainPrograms.end());
+        const auto shownWindow = [](HWND window) { return IsWindowVisible(window) != FALSE; };
+        state.serverWindows = WindowsOf(server, shownWindow);
+        state.mainProgramWindows = WindowsOf(shown.processId, shownWindow);
+        std::vector<HWND> tree = DescendantsOf(shown.window);
+        tree.insert(tree.begin(), shown.window);
+        state.mainWindowTree = Look(tree);
+        state.mainWindowExStyle = GetWindowLongPtrW(shown.window, GWL_EXSTYLE);
+        state.opacity = OpacityOf(shown.window);
+        state.device = SendMessageW(GetDlgItem(shown.window, kDeviceCombo), CB_GETCURSEL, 0, 0);
+        state.line = SendMessageW(GetDlgItem(shown.window, kLineCombo), CB_GETCURSEL, 0, 0);
+        state.settings = ValuesOf(HKEY_CURRENT_USER, kSettingsKey);
+        state.runEntries = ValuesOf(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+        state.volume = CardValue(0, L"master", L"volume");
+        return state;
+    }
+};
 } // namespace
 
 TEST_CASE(
@@ -287,4 +421,49 @@ TEST_CASE("an uninstaller's request ends the server and the main program") {
     // Nothing starts again.
     CHECK_FALSE(WaitUntil([] { return !ProcessIdsOf(L"VXServer.exe").empty(); }, 1000));
     ResetEvent(both.ends.Event());
+}
+
+TEST_CASE(
+    "another program's private messages, whatever they carry, leave both programs running, answering and "
+    "as they were") {
+    const BothPrograms both;
+    const MainWindow shown = StartAlone();
+    REQUIRE(shown);
+    const std::vector<DWORD> servers = ProcessIdsOf(L"VXServer.exe");
+    REQUIRE(servers.size() == 1);
+    const HWND trayDialog = WindowOf(servers[0], &IsTrayDialog);
+    REQUIRE(trayDialog);
+    std::vector<HWND> targets{trayDialog, shown.window};
+    const std::vector<HWND> below = DialogsBelow(shown.window);
+    REQUIRE(below.size() > 3);
+    targets.insert(targets.end(), below.begin(), below.end());
+    const BothProgramsState before = BothProgramsState::Of(shown, servers[0]);
+
+    for (const HWND target : targets) {
+        for (UINT message = kFirstPrivateMessage; message <= kLastPrivateMessage; ++message)
+            for (const auto& [wParam, lParam] : kGarbage) PostMessageW(target, message, wParam, lParam);
+        CAPTURE(target);
+        REQUIRE(HandledEverythingPosted(target));
+    }
+
+    CHECK(Runs(servers[0]));
+    CHECK(Runs(shown.processId));
+    const BothProgramsState after = BothProgramsState::Of(shown, servers[0]);
+    CHECK(after.servers == before.servers);
+    CHECK(after.mainPrograms == before.mainPrograms);
+    CHECK(after.serverWindows == before.serverWindows);
+    CHECK(after.mainProgramWindows == before.mainProgramWindows);
+    CHECK(after.mainWindowTree == before.mainWindowTree);
+    CHECK(after.mainWindowExStyle == before.mainWindowExStyle);
+    CHECK(after.opacity == before.opacity);
+    CHECK(after.device == before.device);
+    CHECK(after.line == before.line);
+    CHECK(after.settings == before.settings);
+    CHECK(after.runEntries == before.runEntries);
+    CHECK(after.volume == before.volume);
+
+    // Their own messages still reach them: the server's Exit All ends the main program.
+    PostMessageW(trayDialog, WM_COMMAND, kTrayExitAll, 0);
+    CHECK(WaitUntil([&] { return !Runs(shown.processId); }));
+    CHECK(Runs(servers[0]));
 }

@@ -5,9 +5,11 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Dialog.h"
+#include "framework/OwnMessages.h"
 #include "tests/framework/Driver.h"
 #include "tests/framework/TestDialogIds.h"
 
@@ -16,6 +18,7 @@ using namespace Driver;
 namespace {
 
 UINT probeMessage = 0; // registered on first use, as a program registers its messages
+constexpr UINT kOwnRequest = WM_USER + 7;
 
 // A modeless dialog whose handlers write down what reached them.
 class RoutingDialog : public CDialog {
@@ -28,6 +31,7 @@ public:
     bool vetoSpin = false;
     bool passTextOn = true;
     UINT_PTR timer = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> ownRequests;
     POINT press{-1, -1};
     HWND colouredControl{};
     UINT colourType = ~0U;
@@ -52,6 +56,7 @@ protected:
             route::Control<IDC_EDIT, EN_CHANGE, &RoutingDialog::OnEditChange>,
             route::Notify<IDC_SPIN, UDN_DELTAPOS, &RoutingDialog::OnSpinDelta>,
             route::Registered<&probeMessage, &RoutingDialog::OnProbe>,
+            route::OwnMessage<kOwnRequest, &RoutingDialog::OnOwnRequest>,
             route::Message<WM_TIMER, &RoutingDialog::OnTimer>,
             route::Message<WM_LBUTTONDOWN, &RoutingDialog::OnLButtonDown>,
             route::Message<WM_SETTEXT, &RoutingDialog::OnSetText>,
@@ -71,6 +76,10 @@ private:
         return vetoSpin;
     }
     LRESULT OnProbe(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam) * 10 + lParam; }
+    LRESULT OnOwnRequest(WPARAM wParam, LPARAM lParam) {
+        ownRequests.emplace_back(wParam, lParam);
+        return 1;
+    }
     void OnTimer(UINT_PTR id) { timer = id; }
     void OnLButtonDown(UINT, POINT at) { press = at; }
     LRESULT OnSetText(WPARAM, LPARAM) { return passTextOn ? Default() : TRUE; }
@@ -187,5 +196,33 @@ TEST_CASE("a handler gets the window's own processing only when it asks for it")
         dialog.passTextOn = passOn;
         SetWindowTextW(dialog, L"Renamed");
         CHECK((TextOf(dialog) == L"Renamed") == passOn);
+    }
+}
+
+TEST_CASE("a private message routed as the process's own is handled only as the process made it, once") {
+    RoutingDialog dialog;
+    REQUIRE(dialog.Open());
+    PostMessageW(dialog, kOwnRequest, 1, 2); // as another program posts it
+    CHECK(SendMessageW(dialog, kOwnRequest, 3, 4) == 0);
+    CHECK(OwnMessages::Post(dialog, kOwnRequest, 5, 6));
+    PostMessageW(dialog, kOwnRequest, 5, 6); // the same again, from elsewhere
+    CHECK(OwnMessages::Send(dialog, kOwnRequest, 7, 8) == 1);
+    // Posted messages arrive in order: once the timer's has, so have the others.
+    PostMessageW(dialog, WM_TIMER, 99, 0);
+    REQUIRE(PumpUntil([&] { return dialog.timer == 99; }));
+    CHECK(dialog.ownRequests == std::vector<std::pair<WPARAM, LPARAM>>{{7, 8}, {5, 6}});
+    CHECK_FALSE(OwnMessages::Take(dialog, kOwnRequest, 5, 6));
+
+    SUBCASE("a message that cannot be posted leaves no note") {
+        const HWND gone = dialog.GetSafeHwnd();
+        dialog.DestroyWindow();
+        CHECK_FALSE(OwnMessages::Post(gone, kOwnRequest, 9, 9));
+        CHECK_FALSE(OwnMessages::Take(gone, kOwnRequest, 9, 9));
+    }
+    SUBCASE("the notes of a destroyed window go with it") {
+        const HWND window = dialog.GetSafeHwnd();
+        CHECK(OwnMessages::Post(window, kOwnRequest, 9, 9));
+        dialog.DestroyWindow();
+        CHECK_FALSE(OwnMessages::Take(window, kOwnRequest, 9, 9));
     }
 }

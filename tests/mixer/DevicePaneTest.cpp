@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/OwnMessages.h"
 #include "library/Handle.h"
 #include "mixer/AudioDevice.h"
 #include "mixer/DestinationLine.h"
@@ -190,7 +191,7 @@ void CALLBACK WatchMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     watch.semaphoreTakenWhileOpen = WaitForSingleObject(semaphore, 0) == WAIT_TIMEOUT;
     if (!watch.semaphoreTakenWhileOpen) ReleaseSemaphore(semaphore, 1, nullptr);
     if (watch.lineToRebuild) {
-        PostMessageW(watch.lineToRebuild, UM_RECREATE_ENTRIES, 0, 1);
+        OwnMessages::Post(watch.lineToRebuild, UM_RECREATE_ENTRIES, 0, 1);
         // Let the posted request arrive inside the loop before the menu closes.
         MSG message;
         while (
@@ -339,7 +340,7 @@ TEST_CASE("choosing a line by its marker, its name or the device") {
         REQUIRE(pane.host.CountMessages(UM_LINE_SELECTED) == 1);
         CHECK(MessagesOf(pane.host, UM_LINE_SELECTED)[0].wParam == 1);
         int stranger = 0;
-        SendMessageW(*pane.device, UM_LINE_CHOSEN, reinterpret_cast<WPARAM>(&stranger), 0);
+        OwnMessages::Send(*pane.device, UM_LINE_CHOSEN, reinterpret_cast<WPARAM>(&stranger), 0);
         CHECK(pane.device->SelectedLine() == 0);
         CHECK(pane.host.HasMessage(UM_LINE_CHOSEN, 0));
     }

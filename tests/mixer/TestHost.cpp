@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/ExceptionRelay.h"
+#include "framework/OwnMessages.h"
 #include "framework/Wnd.h"
 #include "mixer/AdjustMixer.h"
 #include "mixer/MixerMessages.h"
@@ -164,12 +165,12 @@ LRESULT TestPopup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kHideTimer) Hide();
         return 0;
     case WM_RBUTTONUP:
-        if (hasTarget) PostMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupContextMenu);
+        if (hasTarget) OwnMessages::Post(actionTarget_, actionMessage_, 0, VolarixMixer::PopupContextMenu);
         return 0;
     case WM_LBUTTONDOWN:
         if (!hasTarget) return 0;
         if (dragOnPress_)
-            SendMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupStartDrag);
+            OwnMessages::Send(actionTarget_, actionMessage_, 0, VolarixMixer::PopupStartDrag);
         else
             host_.CaptureMouse(window_);
         return 0;
@@ -180,7 +181,7 @@ LRESULT TestPopup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         GetClientRect(window_, &client);
         const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (hasTarget && PtInRect(&client, at))
-            PostMessageW(actionTarget_, actionMessage_, 0, VolarixMixer::PopupSelectLine);
+            OwnMessages::Post(actionTarget_, actionMessage_, 0, VolarixMixer::PopupSelectLine);
         return 0;
     }
     default:

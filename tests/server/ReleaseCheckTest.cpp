@@ -5,14 +5,48 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "server/ReleaseCheck.h"
+#include "server/ServerMessages.h"
 #include "server/TempFiles.h"
 #include "tests/server/LoopbackHttpServer.h"
 
 using namespace ReleaseCheck;
 using Text = MStringEx<wchar_t>;
+
+namespace {
+
+// The program's allocations with new, counted, and one of them refused on request.
+volatile LONG liveAllocations = 0;
+int allocationsUntilRefusal = -1; // the number that still succeed; -1 for all
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsUntilRefusal == 0) {
+        allocationsUntilRefusal = -1;
+        throw std::bad_alloc();
+    }
+    if (allocationsUntilRefusal > 0) --allocationsUntilRefusal;
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (!block) throw std::bad_alloc();
+    InterlockedIncrement(&liveAllocations);
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (!block) return;
+    InterlockedDecrement(&liveAllocations);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}
 
 namespace {
 
@@ -245,6 +279,41 @@ TEST_CASE("the gate posts to the dialog only while it lives, and never during it
         CHECK_FALSE(gate->PostWhileAlive(window, kMessage, 0, 0));
         CHECK_FALSE(gate->PostWhileAlive(window, kMessage, 0, 0)); // the token was given back
         CHECK(takePosted() == 0);
+    }
+    DestroyWindow(window);
+}
+
+TEST_CASE("a found release goes to the dialog in two objects that nobody keeps when it cannot go") {
+    const HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    REQUIRE(window);
+    const auto gate = std::make_shared<DialogAliveGate>();
+    const Text version(L"4.3"), changes(L"Faster."), page(L"http://www.maker.example/files/Download.aspx");
+
+    SUBCASE("posted, they are the receiver's") {
+        REQUIRE(PostNewRelease(window, *gate, version, changes, page));
+        MSG message{};
+        REQUIRE(PeekMessageW(&message, window, ServerMessages::UM_NEW_RELEASE_FOUND,
+                             ServerMessages::UM_NEW_RELEASE_FOUND, PM_REMOVE));
+        const std::unique_ptr<VersionAndChanges> release(
+            reinterpret_cast<VersionAndChanges*>(message.wParam));
+        const std::unique_ptr<Text> posted(reinterpret_cast<Text*>(message.lParam));
+        CHECK(release->first == version);
+        CHECK(release->second == changes);
+        CHECK(*posted == page);
+    }
+    SUBCASE("the second object cannot be made") {
+        const LONG before = liveAllocations;
+        allocationsUntilRefusal = 1;
+        CHECK_THROWS_AS(PostNewRelease(window, *gate, version, changes, page), std::bad_alloc);
+        allocationsUntilRefusal = -1;
+        CHECK(liveAllocations == before);
+    }
+    SUBCASE("the dialog is gone") {
+        static_cast<void>(gate->BeginTeardown());
+        const LONG before = liveAllocations;
+        CHECK_FALSE(PostNewRelease(window, *gate, version, changes, page));
+        CHECK(liveAllocations == before);
     }
     DestroyWindow(window);
 }

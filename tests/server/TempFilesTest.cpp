@@ -7,6 +7,7 @@
 #include "server/TempFiles.h"
 
 using Text = MStringEx<wchar_t>;
+using TempFileName = CVXServerDlg::TempFileName;
 
 namespace {
 
