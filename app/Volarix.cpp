@@ -172,8 +172,12 @@ BOOL CVolarixApp::Start() {
 
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-    const MHandle instanceMarker = CreateSharedEvent(SharedEvent::InstanceMarker);
-    RunMainWindow();
+    {
+        // An instance whose window has ended no longer counts for Exit All, while it waits for
+        // its worker threads below.
+        const MHandle instanceMarker = CreateSharedEvent(SharedEvent::InstanceMarker);
+        RunMainWindow();
+    }
     DeleteWorkerThreadGuard();
     return FALSE;
 }

@@ -80,13 +80,14 @@ public:
 
     // Marks the line as the device's selected line and repaints the marker and the name.
     bool SetSelected(bool selected);
-    // The text of the name label; the device gives twins their numbers.
+    // The text of the name label: the destination's name shortened to fit the label; the device
+    // gives twins their numbers.
     const MStringEx<wchar_t>& SetDisplayName(MStringEx<wchar_t> name);
     void SetFullName(MStringEx<wchar_t> name) { fullName = std::move(name); }
     const MStringEx<wchar_t>& DisplayName() const { return displayName; }
-    // The name in the main window's line list.
+    // The whole name, twins numbered, as the main window's line list and menu show it.
     const MStringEx<wchar_t>& FullName() const { return fullName; }
-    // The destination's name as the mixer gives it.
+    // The destination's name as the mixer gives it, which the name label's popup shows.
     MStringEx<wchar_t> GetDestinationName() const;
 
     // Shows or hides the header for the main window's view mode, and places the entries for it.

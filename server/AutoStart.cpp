@@ -25,7 +25,10 @@ void CVXServerDlg::OnShowWindow(BOOL show, UINT) {
 // marker is set before the entry is written.
 LRESULT CVXServerDlg::OnCheckAutoStart(WPARAM, LPARAM) {
     const RegistryKey run = RegistryKey::Create(HKEY_CURRENT_USER, RunEntry::kRunKey, KEY_ALL_ACCESS);
-    const Text current = run.ReadString(RunEntry::kValueName, RunEntry::kMaxTextLength).value_or(Text());
+    // Whatever its type, so that an entry the option shows as on is rewritten as a text.
+    const Text current =
+        run.ReadString(RunEntry::kValueName, RunEntry::kMaxTextLength, RegistryKey::TextTypes::Any)
+            .value_or(Text());
     Text legacy;
     if (const auto stored = run.ReadString(RunEntry::kLegacyValueName, RunEntry::kMaxTextLength)) {
         legacy = RunEntry::TakenOverLegacyPath(*stored);

@@ -5,7 +5,6 @@
 // in a view that hides them, and the measuring and mnemonics of every owner-drawn menu of the
 // window.
 #include <algorithm>
-#include <cwctype>
 #include <utility>
 #include <vector>
 
@@ -100,7 +99,8 @@ MStringEx<wchar_t> WithMnemonic(MStringEx<wchar_t> text, Mnemonic mnemonic) {
 
 MStringEx<wchar_t> MnemonicSet::Take(const MStringEx<wchar_t>& text) {
     for (std::uint32_t i = 0; i < text.Length(); ++i) {
-        const auto character = static_cast<wchar_t>(std::towupper(text.At(i)));
+        wchar_t character = text.At(i);
+        CharUpperBuffW(&character, 1);
         if (taken_.find(character) != std::wstring::npos) continue;
         taken_.push_back(character);
         Text marked(text);

@@ -67,7 +67,8 @@ inline constexpr ModeItem<VolarixMixer::OperationMode> kOperationModes[] = {
     {ID_MODE_AGILE_HIDE, VolarixMixer::AgileHide, Before(L'l'), false},
 };
 
-// The characters already taken as mnemonics in one submenu, compared without regard to case.
+// The characters already taken as mnemonics in one submenu, compared without regard to case by
+// the system's case mapping, which folds accented letters too: "é" and "É" are one character.
 class MnemonicSet {
 public:
     // The text with "&" before its first character not yet taken, which is taken now; any
@@ -75,7 +76,7 @@ public:
     [[nodiscard]] MStringEx<wchar_t> Take(const MStringEx<wchar_t>& text);
 
 private:
-    std::wstring taken_; // upper case
+    std::wstring taken_; // in upper case
 };
 
 // The View Height submenu offers at most this many entry counts, so that every one of them has a

@@ -237,7 +237,8 @@ void CVolarixDlg::OfferWholeListEntry(HWND window) {
                device->SelectedLine() < device->Lines().GetCount()) {
         const CDestinationLine& line =
             *device->Lines().GetAt(static_cast<std::uint32_t>(device->SelectedLine()));
-        OfferWholeText(window, line.DisplayName(), line.FullName());
+        // The list shows the full name; the popup shows what the line's own name popup shows.
+        OfferWholeText(window, line.FullName(), line.GetDestinationName());
     }
 }
 

@@ -26,8 +26,9 @@ void CVolarixDlg::SelectDevice(bool force) {
     const int selection = settings.Selection();
     if (selection < 0 || static_cast<std::uint32_t>(selection) >= devices.GetCount()) return;
     const auto index = static_cast<unsigned>(selection);
-    if (!settings.Update([index](Settings& s) { s.SetDeviceIndex(index); })) return;
-    const DeviceFlags flags = settings.ReadDeviceFlags(index);
+    const std::optional<DeviceFlags> stored = settings.StoreSelectedDevice(index);
+    if (!stored) return;
+    const DeviceFlags flags = *stored;
     if (!force && selection == currentDevice) return;
 
     CAudioDevice& device = *devices.GetAt(index);

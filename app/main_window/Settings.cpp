@@ -73,6 +73,16 @@ bool SettingsAccess::UpdateForSelection(const std::function<void(Settings&)>& ch
     return Update(change, WhenAbsent::DefaultWithSelection);
 }
 
+std::optional<DeviceFlags> SettingsAccess::StoreSelectedDevice(unsigned device) const {
+    return StoreSelectedDevice(Open(KEY_ALL_ACCESS), device);
+}
+
+std::optional<DeviceFlags> SettingsAccess::StoreSelectedDevice(const RegistryKey& key, unsigned device) {
+    if (!key) return std::nullopt;
+    UpdateSettings(key, Settings(), [device](Settings& s) { s.SetDeviceIndex(device); });
+    return DeviceFlags::Read(key, device);
+}
+
 DeviceFlags SettingsAccess::ReadDeviceFlags(unsigned device) const {
     return DeviceFlags::Read(Open(KEY_ALL_ACCESS), device);
 }

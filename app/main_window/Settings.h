@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/shared/RegistryKey.h"
 #include "app/shared/Settings.h"
@@ -93,6 +94,13 @@ public:
                 WhenAbsent whenAbsent = WhenAbsent::DefaultWithSelection) const;
     // The same, but nothing is written while no device is selected.
     bool UpdateForSelection(const std::function<void(Settings&)>& change) const;
+
+    // Stores `device` as the selected device in "VX" and reads its flags, in one opening of the
+    // key. Null only when the key cannot be opened: a failed write of "VX" still gives the flags.
+    [[nodiscard]] std::optional<DeviceFlags> StoreSelectedDevice(unsigned device) const;
+    // The same in a key opened by the caller.
+    [[nodiscard]] static std::optional<DeviceFlags> StoreSelectedDevice(const RegistryKey& key,
+                                                                        unsigned device);
 
     [[nodiscard]] DeviceFlags ReadDeviceFlags(unsigned device) const;
     bool WriteDeviceFlags(unsigned device, DeviceFlags flags) const;

@@ -20,7 +20,8 @@ RegistryKey OpenCompatibilityLayers() {
 }
 
 bool IsCompatibilityLayerSet(const RegistryKey& layers, const wchar_t* executable) {
-    const auto value = layers.ReadString(executable);
+    const auto value =
+        layers.ReadString(executable, RegistryKey::kDefaultMaxTextLength, RegistryKey::TextTypes::String);
     return value && *value == kWindows2000Layer;
 }
 

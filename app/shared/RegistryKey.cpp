@@ -36,13 +36,28 @@ std::optional<DWORD> RegistryKey::ReadDword(const wchar_t* name) const {
     return value;
 }
 
-std::optional<MStringEx<wchar_t>> RegistryKey::ReadString(const wchar_t* name, DWORD maxLength) const {
+namespace {
+bool Accepts(RegistryKey::TextTypes types, DWORD type) noexcept {
+    switch (types) {
+    case RegistryKey::TextTypes::String:
+        return type == REG_SZ;
+    case RegistryKey::TextTypes::StringOrExpandable:
+        return type == REG_SZ || type == REG_EXPAND_SZ;
+    case RegistryKey::TextTypes::Any:
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+std::optional<MStringEx<wchar_t>> RegistryKey::ReadString(const wchar_t* name, DWORD maxLength,
+                                                          TextTypes types) const {
     if (!IsOpen()) return std::nullopt;
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (RegQueryValueExW(key_.Get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+    if (!Accepts(types, type)) return std::nullopt;
     // The terminator may or may not be stored; a text of maxLength characters may carry it.
     const std::uint64_t limit = (std::uint64_t{maxLength} + 1) * sizeof(wchar_t);
     if (size > limit) return std::nullopt;
@@ -50,7 +65,7 @@ std::optional<MStringEx<wchar_t>> RegistryKey::ReadString(const wchar_t* name, D
     DWORD read = CheckDwordFit(units.size() * sizeof(wchar_t));
     if (RegQueryValueExW(key_.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(units.data()), &read) !=
             ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ) || read > size)
+        !Accepts(types, type) || read > size)
         return std::nullopt; // changed between the two queries
     std::wstring_view text(units.data(), read / sizeof(wchar_t));
     text = text.substr(0, text.find(L'\0'));

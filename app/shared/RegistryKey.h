@@ -42,10 +42,17 @@ public:
         if (!ReadExact(name, REG_BINARY, &value, sizeof value)) return std::nullopt;
         return value;
     }
-    // A REG_SZ or REG_EXPAND_SZ of at most maxLength characters, up to its first zero; a value
-    // stored without its terminator is read up to its end (an odd last byte is ignored).
-    [[nodiscard]] std::optional<MStringEx<wchar_t>> ReadString(const wchar_t* name,
-                                                               DWORD maxLength = kDefaultMaxTextLength) const;
+    // The value types that a text read accepts.
+    enum class TextTypes {
+        String,             // REG_SZ alone
+        StringOrExpandable, // REG_SZ or REG_EXPAND_SZ
+        Any,                // whatever the type, its data taken as UTF-16 text
+    };
+    // A text of at most maxLength characters, up to its first zero; a value stored without its
+    // terminator is read up to its end (an odd last byte is ignored).
+    [[nodiscard]] std::optional<MStringEx<wchar_t>>
+    ReadString(const wchar_t* name, DWORD maxLength = kDefaultMaxTextLength,
+               TextTypes types = TextTypes::StringOrExpandable) const;
 
     // Each write answers whether it succeeded.
     bool WriteDword(const wchar_t* name, DWORD value) const;

@@ -14,7 +14,12 @@ Settings ReadSettingsOr(const wchar_t* settingsKey, Settings fallback, REGSAM ac
 
 bool UpdateSettings(const wchar_t* settingsKey, std::optional<Settings> whenAbsent,
                     const std::function<void(Settings&)>& change) {
-    const RegistryKey key = RegistryKey::Create(HKEY_CURRENT_USER, settingsKey, KEY_ALL_ACCESS);
+    return UpdateSettings(RegistryKey::Create(HKEY_CURRENT_USER, settingsKey, KEY_ALL_ACCESS), whenAbsent,
+                          change);
+}
+
+bool UpdateSettings(const RegistryKey& key, std::optional<Settings> whenAbsent,
+                    const std::function<void(Settings&)>& change) {
     if (!key) return false;
     std::optional<Settings> settings = whenAbsent;
     if (const std::optional<DWORD> stored = key.ReadDword(Settings::kValueName)) settings = Settings(*stored);

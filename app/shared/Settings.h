@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class RegistryKey;
+
 class Settings {
 public:
     // Device 0, Fixed, every note enabled, OEM names, not on top, spin acceleration None, margin 0,
@@ -110,4 +112,7 @@ private:
 // is stored, `whenAbsent` is changed and written; a null `whenAbsent` writes nothing then. True
 // when the value was written.
 bool UpdateSettings(const wchar_t* settingsKey, std::optional<Settings> whenAbsent,
+                    const std::function<void(Settings&)>& change);
+// The same in a key that the caller has opened, for an operation that goes on in that opening.
+bool UpdateSettings(const RegistryKey& key, std::optional<Settings> whenAbsent,
                     const std::function<void(Settings&)>& change);

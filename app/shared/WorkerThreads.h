@@ -12,8 +12,8 @@
 #include <memory>
 #include <utility>
 
-#include "library/Exceptions.h"
 #include "library/Handle.h"
+#include "library/Lock.h"
 
 class WorkerThreadGuard {
 public:
@@ -24,6 +24,7 @@ public:
     WorkerThreadGuard(const WorkerThreadGuard&) = delete;
     WorkerThreadGuard& operator=(const WorkerThreadGuard&) = delete;
 
+    // For WorkerThreadScope, which each worker holds for its whole run.
     void Enter() noexcept { InterlockedIncrement(&running_); }
     void Leave() noexcept { InterlockedDecrement(&running_); }
     [[nodiscard]] LONG RunningCount() const noexcept {
@@ -52,25 +53,25 @@ void DeleteWorkerThreadGuard() noexcept;
 [[nodiscard]] MHandle DuplicateForThread(HANDLE handle) noexcept;
 
 namespace WorkerThreadDetail {
+// The scope is made by the starter and ends with the thread's last step, so the thread counts
+// from before it exists; the work's handles are closed before the scope leaves the count.
 template <class Work>
 struct Job {
-    WorkerThreadGuard* guard;
+    Job(WorkerThreadGuard* guard, Work&& task) : scope(guard), work(std::move(task)) {}
+
+    WorkerThreadScope<WorkerThreadGuard> scope;
     Work work;
 };
 
 // Exceptions cannot leave a thread: a worker that fails simply ends.
 template <class Work>
 DWORD WINAPI Run(void* parameter) {
-    std::unique_ptr<Job<Work>> job(static_cast<Job<Work>*>(parameter));
-    DWORD exitCode = 0;
+    const std::unique_ptr<Job<Work>> job(static_cast<Job<Work>*>(parameter));
     try {
-        exitCode = job->work();
+        return job->work();
     } catch (...) {
+        return 0;
     }
-    WorkerThreadGuard* const guard = job->guard;
-    job.reset(); // the work's handles are closed while the thread still counts
-    guard->Leave();
-    return exitCode;
 }
 } // namespace WorkerThreadDetail
 
@@ -79,15 +80,9 @@ DWORD WINAPI Run(void* parameter) {
 // missing guard raises MSmartPtrError.
 template <class Work>
 bool StartWorkerThread(Work work) {
-    WorkerThreadGuard* const guard = TheWorkerThreadGuard();
-    if (!guard) throw MSmartPtrError{};
-    auto job = std::make_unique<WorkerThreadDetail::Job<Work>>(guard, std::move(work));
-    guard->Enter();
+    auto job = std::make_unique<WorkerThreadDetail::Job<Work>>(TheWorkerThreadGuard(), std::move(work));
     const MHandle thread(CreateThread(nullptr, 0, &WorkerThreadDetail::Run<Work>, job.get(), 0, nullptr));
-    if (!thread.IsValid()) {
-        guard->Leave();
-        return false;
-    }
+    if (!thread.IsValid()) return false;
     static_cast<void>(job.release()); // the thread owns it now
     return true;
 }

@@ -66,9 +66,11 @@ TEST_CASE("a text is read up to its end, with or without its terminator, and nev
     scratch.SetRaw(L"number", REG_DWORD, L"AB", 4);
     const RegistryKey key = OpenScratch(scratch);
 
+    using Types = RegistryKey::TextTypes;
     struct Case {
         const wchar_t* name;
         const wchar_t* text; // null: absent
+        Types types = Types::StringOrExpandable;
     };
     const Case cases[] = {
         {L"terminated", L"WIN2000"},
@@ -79,10 +81,16 @@ TEST_CASE("a text is read up to its end, with or without its terminator, and nev
         {L"expandable", L"%TEMP%"},
         {L"number", nullptr},
         {L"missing", nullptr},
+        {L"terminated", L"WIN2000", Types::String},
+        {L"expandable", nullptr, Types::String},
+        {L"expandable", L"%TEMP%", Types::Any},
+        {L"number", L"AB", Types::Any},
+        {L"missing", nullptr, Types::Any},
     };
     for (const Case& c : cases) {
         CAPTURE(Wide(c.name));
-        const auto text = key.ReadString(c.name);
+        CAPTURE(static_cast<int>(c.types));
+        const auto text = key.ReadString(c.name, RegistryKey::kDefaultMaxTextLength, c.types);
         REQUIRE(text.has_value() == (c.text != nullptr));
         if (text) CHECK(Wide(*text) == c.text);
     }

@@ -23,6 +23,9 @@ struct MainWindowScript {
     Ending ending = Ending::Normally;
     bool wasMainWindow = false;
     bool instanceMarked = false;
+    // A worker that runs until the instance is no longer marked, and whether it saw that.
+    bool workerWaitsForUnmarking = false;
+    bool unmarkedWhileWorkerRan = false;
     HWND owner{};
     HWND window{};
 } script;
@@ -37,6 +40,11 @@ public:
         script.wasMainWindow = TheVolarixApp().GetMainWnd() == this;
         script.instanceMarked = IsMainProgramRunning();
         script.owner = GetWindow(*this, GW_OWNER);
+        if (script.workerWaitsForUnmarking)
+            StartWorkerThread([] {
+                script.unmarkedWhileWorkerRan = PumpUntil([] { return !IsMainProgramRunning(); }, 10000);
+                return 0ul;
+            });
         switch (script.ending) {
         case Ending::Normally:
             EndDialog(1);
@@ -126,6 +134,15 @@ TEST_CASE("the start-up runs the main window under a hidden parent while the ins
 
     CHECK(app.GetMainWnd() == nullptr);
     CHECK_FALSE(IsMainProgramRunning());
+    CHECK(TheWorkerThreadGuard() == nullptr);
+}
+
+TEST_CASE("an instance whose window has ended no longer counts as running while it waits for its workers") {
+    const MHandle server = PretendServerRuns();
+    script = {.workerWaitsForUnmarking = true};
+    CVolarixApp app;
+    CHECK_FALSE(app.InitInstance());
+    CHECK(script.unmarkedWhileWorkerRan);
     CHECK(TheWorkerThreadGuard() == nullptr);
 }
 

@@ -77,6 +77,18 @@ DWORD WindowProcess(HWND window) {
     return process;
 }
 
+// Resting the pointer on the list shows `whole` in the popup, and dropping the list down hides it.
+void CheckWholeEntryShows(HWND window, int comboId, const std::wstring& whole) {
+    const DWORD process = WindowProcess(window);
+    const HWND list = GetDlgItem(window, comboId);
+    REQUIRE(IsWindowVisible(list));
+    const RECT place = WindowRectOf(list);
+    MoveMouseTo({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+    CHECK(WaitUntil([&] { return ShownPopupText(process) == whole; }));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(comboId, CBN_DROPDOWN), reinterpret_cast<LPARAM>(list));
+    CHECK(WaitUntil([&] { return ShownPopupText(process).empty(); }));
+}
+
 } // namespace
 
 TEST_CASE("a device chosen in the list shows with its own lines, is stored, "
@@ -224,13 +236,34 @@ TEST_CASE("over a device name the list cuts off, the whole name shows beside it 
     run.Start();
     const HWND window = run.WaitForWindow();
     REQUIRE(window);
-    const DWORD process = WindowProcess(window);
-    const HWND list = run.Control(kDeviceCombo);
-    const RECT place = WindowRectOf(list);
-    MoveMouseTo({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
-    CHECK(WaitUntil([&] { return ShownPopupText(process) == name; }));
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kDeviceCombo, CBN_DROPDOWN), reinterpret_cast<LPARAM>(list));
-    CHECK(WaitUntil([&] { return ShownPopupText(process).empty(); }));
+    CheckWholeEntryShows(window, kDeviceCombo, name);
+}
+
+TEST_CASE("over a line name the list cuts off, the line's own name shows beside it, though its label "
+          "shortens it to a text the list could hold") {
+    // One short word and one too wide for the list: the label keeps only the short one. Twins
+    // are numbered in the list; the popup shows the name as the line's own label popup does.
+    const std::wstring name = L"Out WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    const StoredSettings settings;
+    settings.SetDword(L"VX", kWithoutNotes | kMinimal1Lines);
+    MainProgramRun run;
+    run.Card().RemoveEveryDevice();
+    run.Card().AddDevice(L"device \"Twin Outputs\"\n"
+                         L"  destination out \"" +
+                         name +
+                         L"\" type=speakers\n"
+                         L"    volume = 40000\n"
+                         L"  destination out2 \"" +
+                         name +
+                         L"\" type=headphones\n"
+                         L"    volume = 30000\n");
+    run.Start();
+    const HWND window = run.WaitForWindow();
+    REQUIRE(window);
+    REQUIRE(WaitUntil([&] {
+        return ComboItems(run.Control(kLineCombo)) == std::vector<std::wstring>{name + L"-1", name + L"-2"};
+    }));
+    CheckWholeEntryShows(window, kLineCombo, name);
 }
 
 TEST_CASE("the Bell button names the sounds it plays: each twice, in a fixed "

@@ -44,6 +44,8 @@ TEST_CASE("each name in a submenu takes the first of its characters that no item
         {L"Pe ak", L"P&e ak"}, // P taken by the second
         {L"pes!", L"pes&!"},   // punctuation counts
         {L"e s", L"e& s"},     // and blanks
+        {L"ée", L"&ée"},       // é is not e,
+        {L"Éd", L"É&d"},       // but É is é, beyond ASCII as the system maps case
     };
     MnemonicSet taken;
     for (const auto& device : kDevices)

@@ -89,6 +89,24 @@ TEST_CASE("the writers that need a device write nothing while none is selected")
     CHECK(fixture.Dword(Settings::kValueName) == (Settings::kDefault | 1 | kOnTop));
 }
 
+TEST_CASE("choosing a device stores it and reads its flags; only a key that does not open stops it") {
+    const Fixture fixture;
+    const DeviceFlags flags(DeviceFlags::kAdvanced | 1);
+    fixture.SetDword(L"AD2F", flags.Value());
+    CHECK(fixture.settings.StoreSelectedDevice(2) == flags);
+    CHECK(fixture.Dword(Settings::kValueName) == (Settings::kDefault | 2)); // from the default
+
+    fixture.SetDword(Settings::kValueName, Settings::kDefault | kOnTop | 1);
+    CHECK(fixture.settings.StoreSelectedDevice(2) == flags);
+    CHECK(fixture.Dword(Settings::kValueName) == (Settings::kDefault | kOnTop | 2));
+
+    // "VX" cannot be written here, and the device's flags still come.
+    const RegistryKey readOnly = RegistryKey::Open(HKEY_CURRENT_USER, kKey, KEY_QUERY_VALUE);
+    REQUIRE(readOnly);
+    CHECK(SettingsAccess::StoreSelectedDevice(readOnly, 2) == flags);
+    CHECK_FALSE(SettingsAccess::StoreSelectedDevice(RegistryKey(), 2));
+}
+
 TEST_CASE("a value that is not a 4-byte number reads as none") {
     const Fixture fixture;
     // Device 1, On top and the user's names, as the first four bytes of each value.

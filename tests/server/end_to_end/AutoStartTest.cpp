@@ -14,9 +14,11 @@ std::optional<std::wstring> ReadRunValue(const wchar_t* name) {
     return std::wstring(text->TextPart());
 }
 
-void WriteRunValue(const wchar_t* name, const std::wstring& text) {
-    RegistryKey::Create(HKEY_CURRENT_USER, kRunKey, KEY_ALL_ACCESS)
-        .WriteString(name, MStringEx<wchar_t>(text.c_str()));
+// A text with its terminator, stored as the given type.
+void WriteRunValue(const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ) {
+    const RegistryKey run = RegistryKey::Create(HKEY_CURRENT_USER, kRunKey, KEY_ALL_ACCESS);
+    RegSetValueExW(run.Get(), name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 void MarkFirstStartDone() {
@@ -52,17 +54,20 @@ TEST_CASE("an entry naming another copy is corrected, and an older version's ent
         const wchar_t* current;
         const wchar_t* legacy;
         bool legacyStays;
+        DWORD currentType = REG_SZ;
     } kCases[] = {
         {"another folder", L"\"C:\\Old Place\\VXServer.exe\"", nullptr, false},
         {"legacy main program", nullptr, L"\"C:\\Old Place\\Volarix.exe\"", false},
         {"both, legacy server", L"\"C:\\Old Place\\VXServer.exe\"", L"C:\\Old Place\\VXServer.exe", false},
         {"legacy unrelated", L"\"C:\\Old Place\\VXServer.exe\"", L"C:\\Tools\\Other.exe", true},
+        // The option shows any value as on, so one of another type is made a text again.
+        {"a value of another type", L"\"C:\\Old Place\\VXServer.exe\"", nullptr, false, REG_BINARY},
     };
-    for (const auto& [what, current, legacy, legacyStays] : kCases) {
+    for (const auto& [what, current, legacy, legacyStays, currentType] : kCases) {
         CAPTURE(std::string(what));
         ServerFixture f;
         MarkFirstStartDone();
-        if (current) WriteRunValue(kRunValue, current);
+        if (current) WriteRunValue(kRunValue, current, currentType);
         if (legacy) WriteRunValue(kLegacyRunValue, legacy);
         RunServerOnce(f);
         CHECK(ReadRunValue(kRunValue) == L"\"" + f.install.ServerPath() + L"\"");
