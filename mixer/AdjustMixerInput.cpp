@@ -305,7 +305,6 @@ void CAdjustMixer::ShowRangeNote() {
     popup.Hide();
     popup.ShowForControl(host.MainWindow(), Control(IDC_ROW_VALUE), note.Text(), false, kRangeNotePlacement);
     popup.StartShowTimer(kRangeNoteMs);
-    ValidateRect(host.MainWindow(), nullptr);
 }
 
 void CAdjustMixer::OnEditKillFocus() {

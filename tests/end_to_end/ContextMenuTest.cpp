@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/Gdi.h"
+#include "tests/end_to_end/ClientPicture.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/Input.h"
@@ -106,44 +106,6 @@ int HeightOf(int row) {
 bool IsInk(COLORREF colour) {
     return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 200;
 }
-
-// A window's client area as the screen shows it, copied at once.
-class ClientPicture {
-public:
-    explicit ClientPicture(HWND window) {
-        RECT client{};
-        GetClientRect(window, &client);
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        left_ = origin.x;
-        top_ = origin.y;
-        width_ = client.right;
-        height_ = client.bottom;
-        if (width_ <= 0 || height_ <= 0) return;
-        const HDC screen = GetDC(nullptr);
-        const MDC<MBitmap, MFontShell> copy(screen, width_, height_);
-        const bool copied =
-            BitBlt(copy.MemoryDC(), 0, 0, width_, height_, screen, left_, top_, SRCCOPY) != FALSE;
-        ReleaseDC(nullptr, screen);
-        if (!copied) return;
-        pixels_.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) pixels_.push_back(GetPixel(copy.MemoryDC(), x, y));
-    }
-
-    bool IsEmpty() const { return pixels_.empty(); }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    COLORREF At(int x, int y) const {
-        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + x];
-    }
-    // The same place and size on the screen, and the same pixels.
-    bool operator==(const ClientPicture&) const = default;
-
-private:
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    std::vector<COLORREF> pixels_;
-};
 
 // A menu's rows, as it lays them out: centred between its margins.
 struct RowSpan {

@@ -81,6 +81,29 @@ void InstalledCard::RemoveEveryDevice() const {
     }
 }
 
+DWORD InstalledCard::FindLine(UINT device, const wchar_t* line) const {
+    const DWORD id = Get<decltype(&SimCardFindLine)>("SimCardFindLine")(device, line);
+    if (id == SIMCARD_NONE) throw std::runtime_error("the simulated sound card has no such line");
+    return id;
+}
+
+DWORD InstalledCard::FindControl(UINT device, const wchar_t* line, const wchar_t* control) const {
+    const DWORD id = Get<decltype(&SimCardFindControl)>("SimCardFindControl")(device, line, control);
+    if (id == SIMCARD_NONE) throw std::runtime_error("the simulated sound card has no such control");
+    return id;
+}
+
+void InstalledCard::SetValues(UINT device, DWORD control, const std::vector<DWORD>& values) const {
+    if (!Get<decltype(&SimCardSetValues)>("SimCardSetValues")(device, control, values.data(),
+                                                              static_cast<UINT>(values.size())))
+        throw std::runtime_error("the simulated sound card refused the values");
+}
+
+void InstalledCard::RenameLine(UINT device, DWORD line, const wchar_t* name) const {
+    if (!Get<decltype(&SimCardRenameLine)>("SimCardRenameLine")(device, line, name, nullptr))
+        throw std::runtime_error("the simulated sound card refused the name");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 MainProgramRun::MainProgramRun()

@@ -54,6 +54,14 @@ public:
     void AddDevice(const std::wstring& description) const;
     void RemoveEveryDevice() const;
 
+    // Lines and controls of a device, named as in the card's description: "record", "mux".
+    DWORD FindLine(UINT device, const wchar_t* line) const;
+    DWORD FindControl(UINT device, const wchar_t* line, const wchar_t* control) const;
+    // Changes made as the driver makes them, which every window that opened the device hears of.
+    // One value sets every channel and item of the control.
+    void SetValues(UINT device, DWORD control, const std::vector<DWORD>& values) const;
+    void RenameLine(UINT device, DWORD line, const wchar_t* name) const;
+
 private:
     template <class Function>
     Function Get(const char* name) const;
