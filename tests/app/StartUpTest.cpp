@@ -24,6 +24,7 @@ struct MainWindowScript {
     bool wasMainWindow = false;
     bool instanceMarked = false;
     HWND owner{};
+    bool ownerVisible = true;
     HWND window{};
 } script;
 
@@ -37,6 +38,7 @@ public:
         script.wasMainWindow = TheVolarixApp().GetMainWnd() == this;
         script.instanceMarked = IsMainProgramRunning();
         script.owner = GetWindow(*this, GW_OWNER);
+        script.ownerVisible = IsWindowVisible(script.owner) != FALSE;
         switch (script.ending) {
         case Ending::Normally:
             EndDialog(1);
@@ -121,7 +123,7 @@ TEST_CASE("the start-up runs the main window under a hidden parent while the ins
     CHECK(script.wasMainWindow);
     CHECK(script.instanceMarked);
     REQUIRE(script.owner);
-    CHECK_FALSE(IsWindowVisible(script.owner));
+    CHECK_FALSE(script.ownerVisible);
     CHECK_FALSE(IsWindow(script.owner)); // gone with the main window
 
     CHECK(app.GetMainWnd() == nullptr);
