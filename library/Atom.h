@@ -181,9 +181,9 @@ public:
         if (!module && GetStorageKind() == StorageKind::GlobalMemory) return Clear();
         return LoadResource(module.Get(), type, id);
     }
-    MAtom& LoadOwnResource(LPCWSTR type, WORD id) {
-        return LoadResource(Persistence::OwnResourceModule(), type, id);
-    }
+    // From the library's resource module. Unset, that is a null module, which leaves a buffer
+    // cleared and gives a global-memory buffer the program's own resource.
+    MAtom& LoadOwnResource(LPCWSTR type, WORD id) { return LoadResource(LibraryResourceModule(), type, id); }
     // Writes the content as the resource of a module file, in the language MAKELANGID(primary, sub).
     // False when the update fails, and then the file is untouched.
     bool UpdateModuleResource(const wchar_t* path, LPCWSTR type, WORD id, WORD primaryLanguage,

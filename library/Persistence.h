@@ -18,6 +18,12 @@
 
 class MAtomBase;
 
+// Where the string tables, the version information and the own resources (MAtom::LoadOwnResource)
+// that the library reads come from. It stays null in this system: the program's own executable
+// for the string tables and the version information.
+HMODULE LibraryResourceModule() noexcept;
+void SetLibraryResourceModule(HMODULE module) noexcept;
+
 namespace Persistence {
 
 // No single ReadFile or WriteFile moves more than this.

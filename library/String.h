@@ -52,11 +52,9 @@ template <class U, class T>
 concept StringSource = std::same_as<U, T> ||
     (sizeof(T) == 1 && (std::same_as<U, unsigned char> || std::same_as<U, signed char>));
 
-// Where the string tables and version information that the library reads come from, and the
-// language it asks system messages in first. Both stay at their defaults in this system: null,
-// the program's own executable, and 0, the system's choice.
-HMODULE LibraryResourceModule() noexcept;
-void SetLibraryResourceModule(HMODULE module) noexcept;
+// The language the library asks system messages in first (where its string tables come from is
+// LibraryResourceModule, library/Persistence.h). It stays at its default in this system: 0, the
+// system's choice.
 LANGID LibraryMessageLanguage() noexcept;
 void SetLibraryMessageLanguage(LANGID language) noexcept;
 

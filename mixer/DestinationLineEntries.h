@@ -16,6 +16,8 @@
 
 #include <mmsystem.h>
 
+#include <optional>
+
 #include "framework/Dialog.h"
 #include "library/List.h"
 #include "library/String.h"
@@ -38,6 +40,14 @@ struct EntryColumns {
     int balanceWidth = 0; // out
     int balanceLeft = 0;  // out
 };
+
+// How often each control was used, by control id.
+using UsageTable = MList<Pair<unsigned long, unsigned short>>;
+
+// How often a row was used: the count of its fader, plus in list mode that of the selector
+// (`listControlId`), otherwise that of its switch. An id the table lacks counts 0.
+unsigned long UsageCountOf(const UsageTable& usage, const MixerItem& item,
+                           std::optional<unsigned long> listControlId);
 
 class CDestinationLineEntries : public CDialog, public MixerControl {
 public:
@@ -192,9 +202,9 @@ private:
                                                0}; // the destination's line id; list mode: the selector's id
     MList<CAdjustMixer> rows;                      // creation order; owns the rows
     MList<CAdjustMixer*> displayRows;              // display order
-    MList<Pair<unsigned long, unsigned short>> usage; // control id to use count; stays empty
-    MList<CAdjustMixer*> listItemRows;                // list mode: one per selector item, in item order
-    MList<CAdjustMixer*> destinationRows;             // list mode: the destination's own rows
+    UsageTable usage;                              // stays empty
+    MList<CAdjustMixer*> listItemRows;             // list mode: one per selector item, in item order
+    MList<CAdjustMixer*> destinationRows;          // list mode: the destination's own rows
     MList<RowGroup> groups;
     bool rebuildWaiting = false; // a rebuild waits for a row's menu or drag to end
     bool rebuildPosted = false;  // the line has been asked to rebuild this window

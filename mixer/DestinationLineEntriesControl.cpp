@@ -119,18 +119,23 @@ bool CDestinationLineEntries::IsBeforeInDriverOrder(const MixerItem& a, const Mi
     return true;
 }
 
-unsigned long CDestinationLineEntries::GetUsageCount(const MixerItem& item) {
-    const auto countOf = [this](unsigned long controlId) {
+unsigned long UsageCountOf(const UsageTable& usage, const MixerItem& item,
+                           std::optional<unsigned long> listControlId) {
+    const auto countOf = [&usage](unsigned long controlId) {
         unsigned short count = 0;
         usage.LookupKey(controlId, count);
         return static_cast<unsigned long>(count);
     };
     unsigned long total = item.HasFader() ? countOf(item.faderBlock.control.first) : 0;
-    if (IsListMode())
-        total += countOf(lineIds.second);
+    if (listControlId)
+        total += countOf(*listControlId);
     else if (item.HasSwitchControl())
         total += countOf(item.switchBlock.ControlId());
     return total;
+}
+
+unsigned long CDestinationLineEntries::GetUsageCount(const MixerItem& item) {
+    return UsageCountOf(usage, item, IsListMode() ? std::optional(lineIds.second) : std::nullopt);
 }
 
 long CDestinationLineEntries::ListItemIndex(const MixerItem& item) const {

@@ -198,12 +198,18 @@ std::optional<NewRelease> ReadDescription(const MAtom<unsigned char>& bytes, con
     Text text = Text::FromUtf8Bytes(utf8);
     if (!text.IsEmpty() && text.At(0) == L'\xFEFF') text = text.MidToEnd(1);
     if (DeclaresDocumentType(text)) return std::nullopt;
+    return ParseDescription(text, own);
+}
 
+std::optional<NewRelease> ParseDescription(const Text& text, const OwnRelease& own) {
     ComRef<IXMLDOMDocument> document;
     if (!MakeDocument(document)) return std::nullopt;
     const Bstr xml(text.Text());
     VARIANT_BOOL loaded = VARIANT_FALSE;
     if (FAILED(document->loadXML(xml.Get(), &loaded)) || loaded != VARIANT_TRUE) return std::nullopt;
+    // Not every parser honours ProhibitDTD: one that read a document type anyway is not believed.
+    ComRef<IXMLDOMDocumentType> documentType;
+    if (SUCCEEDED(document->get_doctype(documentType.Receive())) && documentType) return std::nullopt;
     ComRef<IXMLDOMElement> root;
     if (document->get_documentElement(root.Receive()) != S_OK || !root) return std::nullopt;
 

@@ -73,6 +73,10 @@ bool TakeScheduledCheck(SYSTEMTIME& lastCheck, const SYSTEMTIME& now) noexcept;
 // and a newer version.
 [[nodiscard]] std::optional<NewRelease> ReadDescription(const MAtom<unsigned char>& bytes,
                                                         const OwnRelease& own);
+// What ReadDescription does once the text has no document type: a document that refuses one of
+// its own accord and resolves nothing outside the text reads it.
+[[nodiscard]] std::optional<NewRelease> ParseDescription(const MStringEx<wchar_t>& text,
+                                                         const OwnRelease& own);
 
 // The whole response body of an HTTP or HTTPS GET, at most kMaxDescriptionBytes, into `target`.
 // On failure `error` (when given) receives the Windows error or one of the values above.

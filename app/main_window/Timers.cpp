@@ -287,10 +287,7 @@ void CVolarixDlg::StopAttentionAnimation() {
 }
 
 void CVolarixDlg::StepAttentionAnimation() {
-    if (++timers.attentionSteps >= kAttentionSteps) {
-        KillTimerOf(*this, timers.attention);
-        timers.attentionSteps = 0;
-    }
+    if (!StepAttention(timers.attentionSteps)) KillTimerOf(*this, timers.attention);
     RedrawViewButtonAndDevice();
 }
 

@@ -48,6 +48,13 @@ constexpr double AttentionPhaseAt(int steps) noexcept {
     return steps * kAttentionPhaseStep;
 }
 
+// One step of the wave: false for the step that ends it, which leaves `steps` at 0 again.
+constexpr bool StepAttention(int& steps) noexcept {
+    if (++steps < kAttentionSteps) return true;
+    steps = 0;
+    return false;
+}
+
 // One step of the move-away fade: out in steps of 50 to 0, in by 25 up to 255.
 constexpr BYTE NextFadeOpacity(BYTE opacity, bool fadingIn) noexcept {
     if (fadingIn) return opacity < 230 ? static_cast<BYTE>(opacity + 25) : BYTE{255};

@@ -100,8 +100,12 @@ TEST_CASE("the idle time is the distance to the last input, also when that input
 }
 
 TEST_CASE("the attention wave stops after exactly four periods") {
-    CHECK(AttentionPhaseAt(0) == 0.0);
-    CHECK(AttentionPhaseAt(kAttentionSteps) == doctest::Approx(8 * 3.14159265358979));
+    int steps = 0;
+    int taken = 1; // the step that ends the wave
+    for (; StepAttention(steps); ++taken) REQUIRE(taken < 1000);
+    CHECK(taken * kAttentionPhaseStep == doctest::Approx(8 * 3.14159265358979));
+    CHECK(steps == 0); // the next wave starts from the beginning
+    CHECK(AttentionPhaseAt(steps) == 0.0);
 }
 
 TEST_CASE("the indicator stays empty at first, fades a short bar in, then grows a grey bar") {

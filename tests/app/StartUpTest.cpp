@@ -27,6 +27,7 @@ struct MainWindowScript {
     bool workerWaitsForUnmarking = false;
     bool unmarkedWhileWorkerRan = false;
     HWND owner{};
+    bool ownerVisible = true;
     HWND window{};
 } script;
 
@@ -40,6 +41,7 @@ public:
         script.wasMainWindow = TheVolarixApp().GetMainWnd() == this;
         script.instanceMarked = IsMainProgramRunning();
         script.owner = GetWindow(*this, GW_OWNER);
+        script.ownerVisible = IsWindowVisible(script.owner) != FALSE;
         if (script.workerWaitsForUnmarking)
             StartWorkerThread([] {
                 script.unmarkedWhileWorkerRan = PumpUntil([] { return !IsMainProgramRunning(); }, 10000);
@@ -129,7 +131,7 @@ TEST_CASE("the start-up runs the main window under a hidden parent while the ins
     CHECK(script.wasMainWindow);
     CHECK(script.instanceMarked);
     REQUIRE(script.owner);
-    CHECK_FALSE(IsWindowVisible(script.owner));
+    CHECK_FALSE(script.ownerVisible);
     CHECK_FALSE(IsWindow(script.owner)); // gone with the main window
 
     CHECK(app.GetMainWnd() == nullptr);

@@ -34,11 +34,13 @@ private:
     }
 };
 
-// A popup of the main window with a thin border, as the value-range hint has.
+// A popup of the main window with a thin border, as the value-range hint has. The main window is
+// put on top before the popup exists: Wine does not move an owner of a popup on top.
 struct PopupFixture : AppWithMainWindow {
     CInfoHelpWnd popup{4, 2, 3, 2};
 
-    PopupFixture() {
+    explicit PopupFixture(bool onTop = false) {
+        if (onTop) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         REQUIRE(popup.Create(IDD_INFO_POPUP, &window));
         popup.SetupFonts(WS_BORDER, 0, 0);
     }
@@ -146,28 +148,38 @@ TEST_CASE("a popup stands against the window it describes as its placement says"
 
 TEST_CASE("a centred popup stays on the work area of the owner's monitor, or on the whole monitor under a "
           "window on top") {
-    PopupFixture f;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(f.window, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT work = monitor.rcWork;
-    // The main window at the bottom right corner of the work area.
-    SetWindowPos(f.window, nullptr, work.right - 200, work.bottom - 60, 200, 60,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The desktop's taskbar keeps a strip at the bottom of the monitor out of the work area. The
+    // main window stands at the right of the work area, so low that a popup below its label would
+    // end in that strip: within the work area it goes above the label, within the monitor below.
+    constexpr int kIntoStrip = 5;
     const wchar_t* longText = L"Analog Mixer Playback Volume of the Rear Speakers";
+    for (const bool onTop : {false, true}) {
+        CAPTURE(onTop);
+        PopupFixture f(onTop);
+        REQUIRE(((GetWindowLongW(f.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) == onTop);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        REQUIRE(GetMonitorInfoW(MonitorFromWindow(f.window, MONITOR_DEFAULTTONEAREST), &monitor));
+        const RECT work = monitor.rcWork;
+        REQUIRE(monitor.rcMonitor.bottom - work.bottom > kIntoStrip);
 
-    f.popup.ShowForControl(f.window, f.label, longText, false, {0, 0, 1});
-    RECT popup = WindowRect(f.popup);
-    CHECK(popup.right == work.right);
-    CHECK(popup.bottom <= work.bottom);
-    CHECK(popup.bottom <= WindowRect(f.label).top); // no room below: above it
-
-    SetWindowPos(f.window, HWND_TOPMOST, monitor.rcMonitor.right - 200, monitor.rcMonitor.bottom - 60, 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE);
-    f.popup.ShowForControl(f.window, f.label, longText, false, {0, 0, 1});
-    popup = WindowRect(f.popup);
-    CHECK(popup.right == monitor.rcMonitor.right);
-    SetWindowPos(f.window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        f.popup.ShowForControl(f.window, f.label, longText, false, {0, 0, 1});
+        const int popupHeight = WindowRect(f.popup).bottom - WindowRect(f.popup).top;
+        const int labelBelowWindow = WindowRect(f.label).bottom - WindowRect(f.window).top;
+        const int labelBottom = work.bottom + kIntoStrip - 2 - popupHeight;
+        SetWindowPos(f.window, nullptr, work.right - 200, labelBottom - labelBelowWindow, 200, 60,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        f.popup.ShowForControl(f.window, f.label, longText, false, {0, 0, 1});
+        const RECT popup = WindowRect(f.popup);
+        const RECT label = WindowRect(f.label);
+        CHECK(popup.right == work.right);
+        if (onTop) {
+            CHECK(popup.top >= label.bottom);
+            CHECK(popup.bottom <= monitor.rcMonitor.bottom);
+        } else {
+            CHECK(popup.bottom <= label.top);
+        }
+    }
 }
 
 TEST_CASE("clicks on a popup reach its action target and leave the main window active") {

@@ -1,9 +1,8 @@
 // The two shipped programs together, installed as a user installs them and driven with real input:
 // the main program started alone brings up the server, which opens the window; the server's hot
 // key opens it at the pointer in auto-exit mode; a change in the number of devices restarts both
-// programs and an uninstaller's request ends both; a card that the window cannot show ends the
-// start with the reason; private messages that another program posts to their windows change
-// nothing.
+// programs and an uninstaller's request ends both; private messages that another program posts to
+// their windows change nothing.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -318,28 +317,6 @@ TEST_CASE(
     CHECK(ComboItems(GetDlgItem(shown.window, kDeviceCombo)) == kBuiltInDevices);
     // Only the one window comes, however long one waits for another.
     CHECK_FALSE(WaitUntil([] { return MainWindows().size() > 1; }, 1000));
-}
-
-TEST_CASE("a device without lines ends the start with the reason") {
-    const StoredSettings settings;
-    MainProgramRun run;
-    run.Card().RemoveEveryDevice();
-    run.Card().AddDevice(L"device \"Good\"\n"
-                         L"  destination out \"Speakers\" type=speakers\n"
-                         L"    volume = 40000\n");
-    run.Card().AddDevice(L"device \"Hollow\"\n");
-    run.Start();
-    const MessageBoxSeen box = WaitForMessageBox(L"Volarix 4.0.0");
-    REQUIRE(box);
-    std::wstring text;
-    for (HWND child = GetWindow(box.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t part[512] = {};
-        GetWindowTextW(child, part, 512);
-        text += part;
-    }
-    CHECK(text.find(L"Initialize Audio Device Window") != std::wstring::npos);
-    Dismiss(box);
-    CHECK(run.WaitForEnd());
 }
 
 TEST_CASE("the stored hot key opens the window at the pointer; the wheel changes the card and restarts the "

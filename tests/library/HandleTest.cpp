@@ -40,6 +40,14 @@ bool OtherThreadCanEnter(MLockCS& section) {
     return entered == 1;
 }
 
+// A holder of plain numbers that counts what it releases.
+struct CountingTraits {
+    using Handle = UINT_PTR;
+    static inline int releases = 0;
+    static void Release(Handle) noexcept { ++releases; }
+};
+using CountingHolder = HandleHolder<CountingTraits>;
+
 struct Workers {
     void Enter() { InterlockedIncrement(&running); }
     void Leave() { InterlockedDecrement(&running); }
@@ -121,10 +129,21 @@ TEST_CASE("registry keys and modules are released by their holders") {
         }
         CHECK(GetModuleHandleW(L"msimg32.dll") == nullptr);
     }
-    SUBCASE("an empty holder releases nothing") {
-        RegistryKeyHolder key;
-        key.Close();
-        CHECK(key.Get() == nullptr);
+    SUBCASE("an empty holder releases nothing, a full one once") {
+        CountingTraits::releases = 0;
+        {
+            CountingHolder empty;
+            empty.Close();
+            CountingHolder moved(std::move(empty));
+            moved = CountingHolder();
+        }
+        CHECK(CountingTraits::releases == 0);
+        {
+            CountingHolder held(7);
+            held.Close();
+            CHECK(held.Get() == 0);
+        }
+        CHECK(CountingTraits::releases == 1);
     }
 }
 

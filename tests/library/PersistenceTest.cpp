@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -346,8 +347,10 @@ TEST_CASE("resources written into a module file are read back from it") {
         CHECK(wide.Count() == 0);
         CHECK(Buffer({1}).LoadResourceFromFile(module.c_str(), RT_RCDATA, 99).Count() == 0);
         CHECK(Buffer({1}).LoadResource(nullptr, RT_RCDATA, 7).Count() == 0);
-        CHECK(Buffer({1}).LoadResourceFromFile((folder / L"missing.exe").c_str(), RT_RCDATA, 7).Count() == 0);
-        image.LoadResourceFromFile((folder / L"missing.exe").c_str(), L"PNG", 8);
+        // A file that cannot be loaded gives nothing, not the resource of the program's own module.
+        CHECK(Buffer({1}).LoadResourceFromFile((folder / L"missing.exe").c_str(), RT_RCDATA, 17).Count() ==
+              0);
+        image.LoadResourceFromFile((folder / L"missing.exe").c_str(), L"PNG", 18);
         CHECK(image.IsEmpty());
         CHECK(image.Stream() == nullptr);
         image.LoadResourceFromFile(module.c_str(), L"PNG", 99);
@@ -363,13 +366,22 @@ TEST_CASE("resources written into a module file are read back from it") {
     SUBCASE("the library's resource module, when set, is where the own resources come from") {
         const ModuleHolder loaded(LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
         REQUIRE(loaded);
-        const HMODULE previous = LibraryResourceModule();
+        REQUIRE(LibraryResourceModule() == nullptr);
         SetLibraryResourceModule(loaded.Get());
         MemoryPH<unsigned char> own;
         own.LoadOwnResource(RT_RCDATA, 7);
-        SetLibraryResourceModule(previous);
+        SetLibraryResourceModule(nullptr);
         CHECK(Content(own) == Bytes{'h', 'e', 'l', 'l', 'o'});
-        CHECK(own.LoadOwnResource(RT_RCDATA, 7).Count() == 0);
+
+        // Unset, it is a null module: a buffer then takes nothing, although the program's own
+        // module holds the resource, and a global-memory buffer takes the program's own.
+        REQUIRE(Content(Buffer({1}).LoadResource(GetModuleHandleW(nullptr), RT_RCDATA, 17)) ==
+                Bytes{'o', 'w', 'n'});
+        CHECK(own.LoadOwnResource(RT_RCDATA, 17).Count() == 0);
+        HandleMemory<unsigned char> picture;
+        picture.LoadOwnResource(L"PNG", 18);
+        const std::string_view expected = "own picture";
+        CHECK(Content(picture) == Bytes(expected.begin(), expected.end()));
     }
     SUBCASE("a file that is no module takes no resource and stays as it was") {
         const auto text = folder / L"text.txt";

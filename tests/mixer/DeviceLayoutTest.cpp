@@ -35,14 +35,15 @@ TEST_CASE("a tall line gets room in proportion to its full height, a short one a
 
 TEST_CASE("lines below the bottom of a window too low for their minimums are cut, never inverted") {
     const LineHeights lines[] = {{200, 0, 90, 0}, {200, 0, 90, 0}, {200, 0, 90, 0}};
+    // Each keeps its minimum of 90 until the bottom: the second is cut there, and the third, which
+    // starts below it, is left with nothing.
+    const DeviceLayout::LineSpan expected[] = {{7, 97}, {104, 150}, {157, 157}};
     const auto spans = DeviceLayout::StackLines(lines, 150);
-    REQUIRE(spans.size() == 3);
-    CHECK(spans[0].top == 7);
-    CHECK(spans[0].bottom == 97);
-    CHECK(spans[1].bottom == 150);
-    for (const auto& span : spans) {
-        CHECK(span.bottom <= std::max(span.top, 150));
-        CHECK(span.bottom >= span.top);
+    REQUIRE(spans.size() == std::size(expected));
+    for (size_t i = 0; i < spans.size(); ++i) {
+        CAPTURE(i);
+        CHECK(spans[i].top == expected[i].top);
+        CHECK(spans[i].bottom == expected[i].bottom);
     }
 }
 

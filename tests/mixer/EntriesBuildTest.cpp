@@ -1,11 +1,13 @@
 // Which rows a destination gets from the lines and controls the mixer reports.
 #include <doctest/doctest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mixer/AdjustMixer.h"
 #include "mixer/DestinationLineEntries.h"
+#include "mixer/MixerItem.h"
 #include "mixer/MixerMessages.h"
 #include "tests/mixer/TestHost.h"
 #include "tools/simcard/SimCardControl.h"
@@ -231,7 +233,39 @@ device "Card"
     CHECK(capture.IsBeforeInDriverOrder(mic, recording.Row(L"Line").Item(), true));
     MixerItem stranger(1, MStringEx<wchar_t>(L"Nobody"));
     CHECK(capture.IsBeforeInDriverOrder(stranger, stranger, false));
-    CHECK(capture.GetUsageCount(mic) == 0);
+}
+
+TEST_CASE("a row's usage count adds its fader's to its switch's, or in list mode to the selector's") {
+    constexpr unsigned long kVolume = 11, kMute = 12, kSelector = 13, kUnused = 14;
+    MixerItem row(1, MStringEx<wchar_t>(L"CD"));
+    MIXERCONTROLW control{};
+    const unsigned long value = 0;
+    control.dwControlID = kVolume;
+    row.SetFader(control, &value, 1);
+    control.dwControlID = kMute;
+    row.SetSwitch(control, false);
+    const MixerItem bare(2, MStringEx<wchar_t>(L"Nothing")); // neither fader nor switch
+
+    UsageTable usage;
+    usage.Emplace(kVolume, static_cast<unsigned short>(0xFFFF));
+    usage.Emplace(kMute, static_cast<unsigned short>(0xFFFE));
+    usage.Emplace(kSelector, static_cast<unsigned short>(7));
+    const struct {
+        const MixerItem& item;
+        std::optional<unsigned long> selector;
+        unsigned long count;
+    } kCases[] = {
+        {row, std::nullopt, 0xFFFFul + 0xFFFE}, // 16-bit counts, a 32-bit sum
+        {row, kSelector, 0xFFFFul + 7},
+        {row, kUnused, 0xFFFF}, // an id the table lacks counts 0
+        {bare, std::nullopt, 0},
+        {bare, kSelector, 7},
+    };
+    for (const auto& [item, selector, count] : kCases) {
+        CAPTURE(item.lineId);
+        CAPTURE(selector.value_or(0));
+        CHECK(UsageCountOf(usage, item, selector) == count);
+    }
 }
 
 TEST_CASE_FIXTURE(HostOnBuiltInCard,

@@ -37,10 +37,17 @@ TEST_CASE_FIXTURE(HostOnBuiltInCard, "a volume changed elsewhere shows in its ro
     CHECK(line.rebuilds == 0);
     CHECK(&line.Row(L"Master Volume") == &master);
 
-    // A notification for a control that no row shows changes nothing.
-    card.Notify(0, MM_MIXM_CONTROL_CHANGE, card.Control(0, L"master", L"peakmeter"));
+    // A notification for a control that no row shows reaches the area and changes nothing.
+    const DWORD meter = card.Control(0, L"master", L"peakmeter");
+    PumpPending();
+    card.Notify(0, MM_MIXM_CONTROL_CHANGE, meter);
+    MSG queued{};
+    REQUIRE(
+        PeekMessageW(&queued, line.Entries(), MM_MIXM_CONTROL_CHANGE, MM_MIXM_CONTROL_CHANGE, PM_NOREMOVE));
+    CHECK(queued.lParam == static_cast<LPARAM>(meter));
     PumpPending();
     CHECK(line.rebuilds == 0);
+    REQUIRE(&line.Row(L"Master Volume") == &master);
     CHECK(RowValues(master) == Values{65535, 0});
 }
 

@@ -81,6 +81,10 @@ MemoryPH<unsigned char> Bytes(const std::string& text) {
     return bytes;
 }
 
+Text Wide(const std::string& utf8) {
+    return Text::FromUtf8(MStringEx<char>(utf8.c_str()));
+}
+
 std::string Utf8(const Text& text) {
     return text.ToUtf8().Text();
 }
@@ -219,6 +223,30 @@ TEST_CASE("a release description gives a release only when it names this product
         CAPTURE(name);
         CHECK(ReadDescription(Bytes(description), Own()).has_value() == release);
     }
+}
+
+TEST_CASE("the parser itself takes no document type and fetches nothing, should one pass the text check") {
+    const Apartment apartment;
+    const LoopbackHttpServer server("<!ENTITY v \"9.0\">");
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.Port());
+    REQUIRE(ParseDescription(Wide(Description("Volarix", "9.0")), Own()));
+    const struct {
+        const char* what;
+        std::string description;
+    } kCases[] = {
+        {"an internal entity",
+         "<!DOCTYPE XML_DIZ_INFO [<!ENTITY v \"9.0\">]>" + Description("Volarix", "&v;").substr(39)},
+        {"an external entity", "<!DOCTYPE XML_DIZ_INFO [<!ENTITY v SYSTEM \"" + address + "/version\">]>" +
+                                   Description("Volarix", "&v;").substr(39)},
+        {"an external document type", "<!DOCTYPE XML_DIZ_INFO SYSTEM \"" + address + "/pad.dtd\">" +
+                                          Description("Volarix", "9.0").substr(39)},
+    };
+    for (const auto& [what, description] : kCases) {
+        const std::string name = what;
+        CAPTURE(name);
+        CHECK_FALSE(ParseDescription(Wide(description), Own()));
+    }
+    CHECK(server.RequestedPaths().empty());
 }
 
 TEST_CASE("a release carries its version, its changes or the default text, and its download page") {

@@ -49,10 +49,13 @@ TEST_CASE("the stored hot key starts the main program at the cursor or not, with
 TEST_CASE("without a modifier there is no hot key") {
     ServerFixture f;
     StoreHotKeySettings(0x1000034B); // K alone
-    ServerProcess server(f.install, L"");
+    // The start-up posts its own launch before it registers the key, and the launch is handled
+    // only after the start-up: once it is there, the registration step is over.
+    ServerProcess server(f.install, L"\"*/S:1*\"");
     REQUIRE(server.WaitUntilRunning());
+    REQUIRE(WaitUntil([&] { return f.install.Launches().size() == 1; }));
     PressTogether({'K'});
     server.Command(402); // a registered key's message would wait ahead of it
     REQUIRE(server.WaitForExit());
-    CHECK(f.install.Launches().empty());
+    CHECK(f.install.Launches().size() == 1);
 }
