@@ -318,8 +318,10 @@ private:
     // font, a menu's pictures, those of a state an option leads to), the later ones find made,
     // and a burst may leave an option switched that the next switches back; but what a burst
     // leaks, every one leaks again. So the last may hold no more than the second or third left,
-    // in the same state of the window, or exactly what the one before it left, in either state:
-    // a leak would have added to it. The burst changes values and names but not the lines.
+    // in the same state of the window, or exactly what the one before it left, in either state;
+    // and where any later burst left no more than the one before it, in the same state, none
+    // leaked: a leak would have added to it every time, where an object held only now and then
+    // comes and goes. The burst changes values and names but not the lines.
     unsigned Repeat(DWORD until) {
         const std::uint32_t seed = random_->Bits();
         Random* const own = random_;
@@ -353,6 +355,10 @@ private:
         }
         const Level& before = levels[levels.size() - 2];
         matched = matched || (last.gdi.total == before.gdi.total && last.mixerHandles == before.mixerHandles);
+        for (std::size_t i = 2; i < levels.size(); ++i)
+            matched = matched || (levels[i].state == levels[i - 1].state &&
+                                  levels[i].gdi.total <= levels[i - 1].gdi.total &&
+                                  levels[i].mixerHandles <= levels[i - 1].mixerHandles);
         if (!alike) {
             Say(L"  a burst repeated, the window not left alike: " + levels.front().state + L" -> " +
                 last.state);
