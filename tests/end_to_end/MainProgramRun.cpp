@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "resources/volarix/main_window/MainWindowIds.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
-constexpr int kIndicatorId = 1217;
 
 std::wstring UserName() {
     wchar_t name[256] = {};
@@ -19,15 +19,13 @@ std::wstring UserName() {
     return name;
 }
 
-// The main window is the top-level window of the process with the device list.
-constexpr int kDeviceList = 1003;
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-StoredSettings::StoredSettings() {
+StoredSettings::StoredSettings(std::optional<Settings> settings) {
     RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+    if (settings) Store(*settings);
 }
 
 StoredSettings::~StoredSettings() {
@@ -118,7 +116,8 @@ bool MainProgramRun::WaitForEnd(DWORD timeoutMs) const {
 }
 
 HWND MainProgramRun::WaitForWindow(DWORD timeoutMs) {
-    WaitUntil([&] { return (window_ = ShownWindowWith(id_, kDeviceList)) != nullptr; }, timeoutMs);
+    // The main window is the top-level window of the process with the device list.
+    WaitUntil([&] { return (window_ = ShownWindowWith(id_, IDC_DEVICE_COMBO)) != nullptr; }, timeoutMs);
     if (!window_) return nullptr;
     // The window's start-up is over once it handles a sent message.
     DWORD_PTR result = 0;
@@ -141,7 +140,15 @@ BYTE MainProgramRun::Opacity() const {
 }
 
 LONG_PTR MainProgramRun::IndicatorValue() const {
-    return GetWindowLongPtrW(Control(kIndicatorId), GWLP_USERDATA);
+    return GetWindowLongPtrW(Control(IDC_AUTO_EXIT_INDICATOR), GWLP_USERDATA);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StartedProgram::StartedProgram(std::optional<Settings> settings, const std::wstring& options)
+    : stored(settings) {
+    run.Start(options);
+    window = run.WaitForWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

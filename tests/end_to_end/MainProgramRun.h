@@ -4,27 +4,46 @@
 // server is pretended by holding its mutex, so that the program opens its window; the simulated
 // card is the one of the installation, shared with this test program.
 //
-//     MainProgramRun run;
-//     run.Start(L"\"*/E:Auto*\"\"*/D:1*\"");
-//     REQUIRE(run.WaitForWindow());
-//     CHECK(WaitUntil([&] { return run.Opacity() < 255; }));
+//     const StartedProgram started(kQuietSettings, L"\"*/E:Auto*\"\"*/D:1*\"");
+//     REQUIRE(started.window);
+//     CHECK(WaitUntil([&] { return started.run.Opacity() < 255; }));
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shared/NamedObjects.h"
+#include "app/shared/Settings.h"
 #include "library/Handle.h"
 #include "tests/support/Installation.h"
 
-// The program's settings key, emptied on construction and removed at the end.
+// The settings most tests start the program with: its default with every note switched off, so
+// that no note stands between the test and the window.
+inline constexpr Settings kQuietSettings = [] {
+    Settings settings;
+    settings.SetNoteEnabled(Settings::kAllNotes, false);
+    return settings;
+}();
+
+// `settings` as `change` leaves them:
+//     With(kQuietSettings, [](Settings& s) { s.SetTitleBar(false); })
+template <class Change>
+constexpr Settings With(Settings settings, Change change) {
+    change(settings);
+    return settings;
+}
+
+// The program's settings key, emptied on construction, then holding `settings` as the program's
+// settings value when there are any, and removed at the end.
 class StoredSettings {
 public:
-    StoredSettings();
+    explicit StoredSettings(std::optional<Settings> settings = std::nullopt);
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
+    void Store(Settings settings) const { SetDword(Settings::kValueName, settings.Value()); }
     void SetDword(const wchar_t* name, DWORD value) const;
 };
 
@@ -99,6 +118,19 @@ private:
     MHandle process_;
     DWORD id_ = 0;
     HWND window_{};
+};
+
+// The start of most tests: the settings stored (none: the key left empty, as before a first start),
+// the program started with `options` and its window waited for; `window` is null when it did not
+// show. A test that changes the card or the pointer before the start, or starts the program again
+// on what the first run stored, takes these steps itself.
+struct StartedProgram {
+    explicit StartedProgram(std::optional<Settings> settings = kQuietSettings,
+                            const std::wstring& options = L"");
+
+    const StoredSettings stored;
+    MainProgramRun run;
+    HWND window{};
 };
 
 // ---- real input
