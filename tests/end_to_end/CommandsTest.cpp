@@ -245,7 +245,7 @@ TEST_CASE("without a title bar Move brings the window under the pointer and drag
     REQUIRE(GetGUIThreadInfo(gui, &thread));
     CHECK(thread.hwndCapture == window);
     // The pointer carries the window until the button comes up.
-    MoveMouseTo({away.x + 30, away.y + 20});
+    MovePointerOnDisplay({away.x + 30, away.y + 20});
     CHECK(WaitUntil([&] { return WindowRectOf(window).left == moved.left + 30; }));
     PostMessageW(window, WM_LBUTTONUP, 0, 0);
     CHECK(WaitUntil([&] { return GetGUIThreadInfo(gui, &thread) && !thread.hwndCapture; }));

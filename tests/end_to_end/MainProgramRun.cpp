@@ -187,15 +187,16 @@ void PressKey(WORD key) {
 
 namespace {
 
-// The display's keyboard, driven by its own tool, which runs beside the Windows programs.
-void OnDisplayKeyboard(const wchar_t* action) {
-    std::wstring line = std::wstring(L"xdotool ") + action + L" Control_L";
+// The display's keyboard and pointer, driven by its own tool, which runs beside the Windows
+// programs.
+void OnDisplay(const std::wstring& action) {
+    std::wstring line = L"xdotool " + action;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(L"Z:\\usr\\bin\\xdotool", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
-        throw std::runtime_error("the display's keyboard tool is missing");
+        throw std::runtime_error("the display's input tool is missing");
     WaitForSingleObject(started.hProcess, 10000);
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
@@ -208,13 +209,17 @@ bool IsControlDown() {
 } // namespace
 
 void HoldControl() {
-    OnDisplayKeyboard(L"keydown");
+    OnDisplay(L"keydown Control_L");
     if (!WaitUntil(IsControlDown, 5000)) throw std::runtime_error("Ctrl did not go down");
 }
 
 void ReleaseControl() {
-    OnDisplayKeyboard(L"keyup");
+    OnDisplay(L"keyup Control_L");
     if (!WaitUntil([] { return !IsControlDown(); }, 5000)) throw std::runtime_error("Ctrl did not come up");
+}
+
+void MovePointerOnDisplay(POINT screen) {
+    OnDisplay(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
 }
 
 void PauseAsAUserDoes() {

@@ -149,6 +149,12 @@ void PressKey(WORD key);
 // from the display, where nobody holds them. Both return once the key's state has changed.
 void HoldControl();
 void ReleaseControl();
+// The display's own pointer moved, as a user's hand moves it. A move through SendInput sets the
+// cursor and then the display's pointer, which the display reports back to the window under it;
+// Wine maps that report, in the window's process, by where the window stands when the report is
+// read. While the window moves under the pointer, as a drag moves it, the report can so put the
+// cursor back where it was or a step further than it went.
+void MovePointerOnDisplay(POINT screen);
 // The pause a user leaves between pressing a key and the next mouse move or key. A program that
 // asked for a key's state shortly before may get that earlier answer again for up to 50 ms, so
 // input that follows faster than a hand can give it may find the key as it was.
