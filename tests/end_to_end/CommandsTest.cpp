@@ -14,43 +14,16 @@
 #include <vector>
 
 #include "library/Handle.h"
+#include "mixer/VolarixMixer.h"
+#include "resources/volarix/dialogs/DialogsIds.h"
+#include "resources/volarix/dialogs/PopupsIds.h"
+#include "resources/volarix/main_window/MainWindowIds.h"
+#include "resources/volarix/main_window/MenuIds.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/MessageBoxes.h"
 
 namespace {
-
-constexpr DWORD kDefault = 0x180FE000;
-constexpr DWORD kWithoutNotes = 0x18000000;
-constexpr DWORD kOnTop = 1u << 21;
-constexpr DWORD kTitleBar = 1u << 28;
-constexpr DWORD kUseUserNames = 1u << 20;
-constexpr DWORD kAgileCode = 0x1800;
-constexpr DWORD kNoteAgile = 0x2000;
-constexpr DWORD kNoteMinimalView = 0x10000;
-constexpr DWORD kNoteNoTitleBar = 0x20000;
-
-// Commands of the window.
-constexpr WPARAM kAbout = 32;
-constexpr WPARAM kMove = 307;
-constexpr WPARAM kNoTitleBar = 326;
-constexpr WPARAM kSpinSystem = 328;
-constexpr WPARAM kMargin5 = 335;
-constexpr WPARAM kMinimal2 = 312;
-constexpr WPARAM kAgileFade = 321;
-constexpr WPARAM kSystemSound = 352;
-
-constexpr int kDeviceCombo = 1003;
-constexpr int kOnTopBox = 1009;
-constexpr int kTaskbarBox = 1011;
-constexpr int kViewButton = 1008;
-constexpr int kNameMapButton = 1013;
-constexpr int kNoteDontShow = 1052;
-constexpr int kNoteOk = 1054;
-constexpr int kAboutOk = 1082;
-constexpr int kNameMapList = 1092;
-constexpr int kNameMapUseNames = 1096;
-constexpr int kNameMapOk = 1098;
 
 void Command(HWND window, WPARAM id) {
     DWORD_PTR result = 0;
@@ -59,8 +32,8 @@ void Command(HWND window, WPARAM id) {
 
 // The Name Map button, as its click tells the window; it is there in every view.
 void OpenNameMap(HWND window) {
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kNameMapButton, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(window, kNameMapButton)));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_NAME_MAP, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_NAME_MAP)));
 }
 
 std::wstring TextOf(HWND window) {
@@ -91,27 +64,36 @@ int WindowsWith(DWORD process, int control) {
 
 // Closes the note that shows, asking it first not to show again; true when it went.
 bool CloseNoteForGood(HWND note) {
-    PostMessageW(GetDlgItem(note, kNoteDontShow), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(note, IDC_NOTE_DONT_SHOW), BM_CLICK, 0, 0);
     WaitUntil(
-        [&] { return SendMessageW(GetDlgItem(note, kNoteDontShow), BM_GETCHECK, 0, 0) == BST_CHECKED; });
-    PostMessageW(GetDlgItem(note, kNoteOk), BM_CLICK, 0, 0);
+        [&] { return SendMessageW(GetDlgItem(note, IDC_NOTE_DONT_SHOW), BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    PostMessageW(GetDlgItem(note, IDC_NOTE_OK), BM_CLICK, 0, 0);
     return WaitUntil([&] { return !IsWindow(note); });
 }
 
 } // namespace
 
 TEST_CASE("the choices made by command are stored and come back at the next start") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
-    constexpr DWORD chosen = (1u << 29) | (5u << 23) | (1u << 22) | kOnTop | 0x0400;
+    const StoredSettings settings(kQuietSettings);
+    constexpr Settings chosen = With(kQuietSettings, [](Settings& s) {
+        s.SetViewMode(VolarixMixer::Minimal2);
+        s.SetOperationMode(VolarixMixer::AgileFade);
+        s.SetSpinAccelerationSystem(true);
+        s.SetMinimalMargin(5);
+        s.SetTitleBar(false);
+        // An Agile mode keeps the window on top and off the taskbar.
+        s.SetOnTop(true);
+        s.SetTaskbar(false);
+    });
     {
         MainProgramRun run;
         run.Start();
         const HWND window = run.WaitForWindow();
         REQUIRE(window);
-        for (const WPARAM command : {kMinimal2, kAgileFade, kSpinSystem, kMargin5, kNoTitleBar})
+        for (const int command : {ID_VIEW_MINIMAL_2, ID_MODE_AGILE_FADE, ID_SPIN_ACCELERATION_SYSTEM,
+                                  ID_MARGIN_FIRST + 5, ID_TOGGLE_TITLE_BAR})
             Command(window, command);
-        CHECK(ReadStoredDword(L"VX") == chosen);
+        CHECK(ReadStoredDword(L"VX") == chosen.Value());
         PostMessageW(window, WM_CLOSE, 0, 0);
         REQUIRE(run.WaitForEnd());
     }
@@ -119,20 +101,22 @@ TEST_CASE("the choices made by command are stored and come back at the next star
     again.Start();
     const HWND window = again.WaitForWindow();
     REQUIRE(window);
-    CHECK(TextOf(again.Control(kViewButton)) == L"View: Minimal 2");
+    CHECK(TextOf(again.Control(IDC_VIEW_MODE)) == L"View: Minimal 2");
     CHECK((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0);
-    CHECK(SendMessageW(again.Control(kOnTopBox), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    CHECK(SendMessageW(again.Control(IDC_ON_TOP), BM_GETCHECK, 0, 0) == BST_CHECKED);
     // The Agile mode holds the boxes.
-    CHECK_FALSE(IsWindowEnabled(again.Control(kOnTopBox)));
-    CHECK_FALSE(IsWindowEnabled(again.Control(kTaskbarBox)));
-    CHECK(ReadStoredDword(L"VX") == chosen);
+    CHECK_FALSE(IsWindowEnabled(again.Control(IDC_ON_TOP)));
+    CHECK_FALSE(IsWindowEnabled(again.Control(IDC_TASKBAR)));
+    CHECK(ReadStoredDword(L"VX") == chosen.Value());
 }
 
 TEST_CASE("the notes held back until the window shows come one after another, and stay away once switched "
           "off") {
-    const StoredSettings settings;
     // Agile, without a title bar: two notes wait for the window.
-    settings.SetDword(L"VX", (kDefault & ~kTitleBar) | kAgileCode);
+    const StoredSettings settings(With(Settings(), [](Settings& s) {
+        s.SetTitleBar(false);
+        s.SetOperationMode(VolarixMixer::Agile);
+    }));
     DWORD left = 0;
     {
         MainProgramRun run;
@@ -141,37 +125,37 @@ TEST_CASE("the notes held back until the window shows come one after another, an
         REQUIRE(window);
         const DWORD process = ProcessOf(window);
         // Each note says which one it is by the class that its box switches off.
-        for (const DWORD note : {kNoteAgile, kNoteNoTitleBar}) {
+        for (const DWORD note : {Settings::kNoteAgileMode, Settings::kNoteNoTitleBar}) {
             CAPTURE(note);
             HWND shown{};
-            REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(process, kNoteOk)) != nullptr; }));
-            CHECK(WindowsWith(process, kNoteOk) == 1);
+            REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(process, IDC_NOTE_OK)) != nullptr; }));
+            CHECK(WindowsWith(process, IDC_NOTE_OK) == 1);
             REQUIRE(CloseNoteForGood(shown));
             CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & note) == 0; }));
         }
         left = ReadStoredDword(L"VX");
-        CHECK((left & (kNoteAgile | kNoteNoTitleBar)) == 0);
-        CHECK((left & kNoteMinimalView) != 0);
+        CHECK((left & (Settings::kNoteAgileMode | Settings::kNoteNoTitleBar)) == 0);
+        CHECK((left & Settings::kNoteMinimalView) != 0);
         PostMessageW(window, WM_CLOSE, 0, 0);
         REQUIRE(run.WaitForEnd());
     }
     // In a Minimal view one more note waits behind the two switched off; it is the one that shows.
-    settings.SetDword(L"VX", left | (1u << 29));
+    settings.Store(With(Settings(left), [](Settings& s) { s.SetViewMode(VolarixMixer::Minimal2); }));
     MainProgramRun again;
     again.Start();
     const HWND window = again.WaitForWindow();
     REQUIRE(window);
     HWND shown{};
-    REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(ProcessOf(window), kNoteOk)) != nullptr; }));
+    REQUIRE(WaitUntil([&] { return (shown = ShownWindowWith(ProcessOf(window), IDC_NOTE_OK)) != nullptr; }));
     REQUIRE(CloseNoteForGood(shown));
-    CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & kNoteMinimalView) == 0; }));
+    CHECK(WaitUntil([&] { return (ReadStoredDword(L"VX") & Settings::kNoteMinimalView) == 0; }));
 }
 
 TEST_CASE("a device renamed in the name map is listed and titled by its new name, also at the next start; "
           "one left unnamed is listed by its driver's name") {
-    const StoredSettings settings;
     // Minimal 2, whose title names the device.
-    settings.SetDword(L"VX", kWithoutNotes | (1u << 29));
+    const StoredSettings settings(
+        With(kQuietSettings, [](Settings& s) { s.SetViewMode(VolarixMixer::Minimal2); }));
     const std::wstring name = L"Living room";
     {
         MainProgramRun run;
@@ -181,24 +165,24 @@ TEST_CASE("a device renamed in the name map is listed and titled by its new name
         const DWORD process = ProcessOf(window);
         OpenNameMap(window);
         HWND map{};
-        REQUIRE(WaitUntil([&] { return (map = ShownWindowWith(process, kNameMapList)) != nullptr; }));
-        const HWND list = GetDlgItem(map, kNameMapList);
+        REQUIRE(WaitUntil([&] { return (map = ShownWindowWith(process, IDC_NAME_MAP_LIST)) != nullptr; }));
+        const HWND list = GetDlgItem(map, IDC_NAME_MAP_LIST);
         const auto edit = reinterpret_cast<HWND>(SendMessageW(list, LVM_EDITLABEL, 0, 0));
         REQUIRE(edit);
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
         PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
         REQUIRE(WaitUntil([&] { return !IsWindow(edit); }));
-        ClickButton(map, kNameMapUseNames);
+        ClickButton(map, IDC_NAME_MAP_USE_NAMES);
         REQUIRE(WaitUntil(
-            [&] { return SendMessageW(GetDlgItem(map, kNameMapUseNames), BM_GETCHECK, 0, 0) == 1; }));
-        ClickButton(map, kNameMapOk);
+            [&] { return SendMessageW(GetDlgItem(map, IDC_NAME_MAP_USE_NAMES), BM_GETCHECK, 0, 0) == 1; }));
+        ClickButton(map, IDC_NAME_MAP_OK);
         REQUIRE(WaitUntil([&] { return !IsWindow(map); }));
 
-        CHECK(WaitUntil([&] { return SelectedItem(run.Control(kDeviceCombo)) == name; }));
+        CHECK(WaitUntil([&] { return SelectedItem(run.Control(IDC_DEVICE_COMBO)) == name; }));
         // The device left without a name of the user's is listed by the driver's, marked as such.
-        CHECK(ItemText(run.Control(kDeviceCombo), 1) == L"OEM: USB Audio Headset");
+        CHECK(ItemText(run.Control(IDC_DEVICE_COMBO), 1) == L"OEM: USB Audio Headset");
         CHECK(TextOf(window) == L"Volarix  -  " + name);
-        CHECK((ReadStoredDword(L"VX") & kUseUserNames) != 0);
+        CHECK(Settings(ReadStoredDword(L"VX")).UseUserNames());
         PostMessageW(window, WM_CLOSE, 0, 0);
         REQUIRE(run.WaitForEnd());
     }
@@ -206,7 +190,7 @@ TEST_CASE("a device renamed in the name map is listed and titled by its new name
     again.Start();
     const HWND window = again.WaitForWindow();
     REQUIRE(window);
-    CHECK(SelectedItem(again.Control(kDeviceCombo)) == name);
+    CHECK(SelectedItem(again.Control(IDC_DEVICE_COMBO)) == name);
 }
 
 TEST_CASE("Exit All ends the program while its About box or its name map is open") {
@@ -215,36 +199,31 @@ TEST_CASE("Exit All ends the program while its About box or its name map is open
         int control;
         void (*open)(HWND window);
     } dialogs[] = {
-        {"About", kAboutOk, [](HWND w) { PostMessageW(w, WM_COMMAND, kAbout, 0); }},
-        {"About from the system menu", kAboutOk, [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, kAbout, 0); }},
-        {"name map", kNameMapList, &OpenNameMap},
+        {"About", IDC_ABOUT_OK, [](HWND w) { PostMessageW(w, WM_COMMAND, ID_SYSTEM_ABOUT, 0); }},
+        {"About from the system menu", IDC_ABOUT_OK,
+         [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, ID_SYSTEM_ABOUT, 0); }},
+        {"name map", IDC_NAME_MAP_LIST, &OpenNameMap},
     };
     for (const auto& dialog : dialogs) {
         CAPTURE(dialog.dialog);
-        const StoredSettings settings;
-        settings.SetDword(L"VX", kWithoutNotes);
-        MainProgramRun run;
-        run.Start();
-        const HWND window = run.WaitForWindow();
-        REQUIRE(window);
-        dialog.open(window);
-        REQUIRE(WaitUntil([&] { return ShownWindowWith(ProcessOf(window), dialog.control) != nullptr; }));
-        if (dialog.control == kAboutOk) {
+        const StartedProgram started;
+        REQUIRE(started.window);
+        dialog.open(started.window);
+        REQUIRE(
+            WaitUntil([&] { return ShownWindowWith(ProcessOf(started.window), dialog.control) != nullptr; }));
+        if (dialog.control == IDC_ABOUT_OK) {
             // One box at a time: asked again, the window answers at once and opens none.
-            Command(window, kAbout);
-            CHECK(WindowsWith(ProcessOf(window), kAboutOk) == 1);
+            Command(started.window, ID_SYSTEM_ABOUT);
+            CHECK(WindowsWith(ProcessOf(started.window), IDC_ABOUT_OK) == 1);
         }
         const EndRequest exitAll(SharedEvent::QuitAll);
-        CHECK(run.WaitForEnd());
+        CHECK(started.run.WaitForEnd());
     }
 }
 
 TEST_CASE("without a title bar Move brings the window under the pointer and drags it from there") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes & ~kTitleBar);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started(With(kQuietSettings, [](Settings& s) { s.SetTitleBar(false); }));
+    const HWND window = started.window;
     REQUIRE(window);
     const RECT before = WindowRectOf(window);
     const SIZE size = SizeOf(before);
@@ -255,7 +234,7 @@ TEST_CASE("without a title bar Move brings the window under the pointer and drag
         return GetCursorPos(&at) && at.x == away.x && at.y == away.y;
     }));
 
-    Command(window, kMove);
+    Command(window, ID_MOVE_WINDOW);
     const RECT moved = WindowRectOf(window);
     CHECK(moved.left == away.x - size.cx / 2);
     CHECK(moved.top == away.y - std::min<LONG>(size.cy / 10, 10));
@@ -266,22 +245,19 @@ TEST_CASE("without a title bar Move brings the window under the pointer and drag
     REQUIRE(GetGUIThreadInfo(gui, &thread));
     CHECK(thread.hwndCapture == window);
     // The pointer carries the window until the button comes up.
-    MoveMouseTo({away.x + 30, away.y + 20});
+    MovePointerOnDisplay({away.x + 30, away.y + 20});
     CHECK(WaitUntil([&] { return WindowRectOf(window).left == moved.left + 30; }));
     PostMessageW(window, WM_LBUTTONUP, 0, 0);
     CHECK(WaitUntil([&] { return GetGUIThreadInfo(gui, &thread) && !thread.hwndCapture; }));
 }
 
 TEST_CASE("System Sound starts the system's sounds applet and leaves it to itself") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started;
+    const HWND window = started.window;
     REQUIRE(window);
     const DWORD program = ProcessOf(window);
     // The command returns at once: a note, had the start failed, would hold it.
-    Command(window, kSystemSound);
+    Command(window, ID_SOUNDS_APPLET);
     std::vector<DWORD> applets;
     REQUIRE(WaitUntil([&] {
         applets.clear();

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "mixer/VolarixMixer.h"
+#include "resources/volarix/dialogs/PopupsIds.h"
+#include "resources/volarix/main_window/MainWindowIds.h"
+#include "resources/volarix/main_window/MenuIds.h"
+#include "resources/volarix/mixer/FaderRowIds.h"
 #include "tests/end_to_end/ClientPicture.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
@@ -17,24 +22,9 @@
 
 namespace {
 
-constexpr DWORD kDefaultSettings = 0x180FE000;
-constexpr DWORD kAllNotes = 0x000FE000;
-constexpr DWORD kMinimal2View = 1u << 29;
-constexpr DWORD kMinimal1View = 2u << 29;
-constexpr DWORD kTitleBar = 1u << 28;
-
-constexpr int kViewModeButton = 1008;
-constexpr int kOperationButton = 1012;
-constexpr int kDeviceList = 1003;
-constexpr int kLineList = 1089;
-constexpr int kStopAutoExit = 1216;
-constexpr WPARAM kLastDeviceLineId = 999;
-constexpr int kInfoPopupText = 1040;
-
 // The volume bar of the first row that shows, in every view.
 HWND FirstVolumeBar(HWND window) {
-    constexpr int kRowVolume = 1036;
-    return ShownDescendant(window, kRowVolume);
+    return ShownDescendant(window, IDC_ROW_VOLUME);
 }
 
 // Over that bar a right click asks for the window's menu.
@@ -217,33 +207,25 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-// A start without notes, which would stand between the test and the window.
-struct QuietStart {
-    explicit QuietStart(DWORD settings = kDefaultSettings, const std::wstring& options = L"") {
-        stored.SetDword(L"VX", settings & ~kAllNotes);
-        run.Start(options);
-        window = run.WaitForWindow();
-    }
-    StoredSettings stored;
-    MainProgramRun run;
-    HWND window{};
-};
+constexpr Settings InView(VolarixMixer::AppearanceMode view) {
+    return With(kQuietSettings, [view](Settings& s) { s.SetViewMode(view); });
+}
 
 } // namespace
 
 TEST_CASE("a right click opens the menu, whose mnemonics choose a view that the View submenu then marks") {
-    QuietStart start;
-    REQUIRE(start.window);
-    RightClickAt(MenuPoint(start.window));
+    const StartedProgram started;
+    REQUIRE(started.window);
+    RightClickAt(MenuPoint(started.window));
     REQUIRE(WaitForMenus(1));
     const HWND view = OpenSubmenu('V');
     REQUIRE(view);
     CHECK(MarkedItems(view, kViewSubmenu) == std::vector<int>{0});
     PressKey('1');
     REQUIRE(WaitForNoMenu());
-    CHECK(WaitUntil([&] { return TextOf(start.run.Control(kViewModeButton)) == L"View: Minimal 1"; }));
+    CHECK(WaitUntil([&] { return TextOf(started.run.Control(IDC_VIEW_MODE)) == L"View: Minimal 1"; }));
 
-    RightClickAt(MenuPoint(start.window));
+    RightClickAt(MenuPoint(started.window));
     REQUIRE(WaitForMenus(1));
     const HWND again = OpenSubmenu('V');
     REQUIRE(again);
@@ -254,9 +236,9 @@ TEST_CASE("a right click opens the menu, whose mnemonics choose a view that the 
 }
 
 TEST_CASE("the Devices submenu numbers the lines across the devices and shows the one chosen") {
-    QuietStart start(kDefaultSettings | kMinimal2View);
-    REQUIRE(start.window);
-    RightClickAt(MenuPoint(start.window));
+    const StartedProgram started(InView(VolarixMixer::Minimal2));
+    REQUIRE(started.window);
+    RightClickAt(MenuPoint(started.window));
     REQUIRE(WaitForMenus(1));
     const HWND devices = OpenSubmenu('D');
     REQUIRE(devices);
@@ -265,14 +247,14 @@ TEST_CASE("the Devices submenu numbers the lines across the devices and shows th
     REQUIRE(OpenSubmenu('U'));
     PressKey('M');
     REQUIRE(WaitForNoMenu());
-    CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kDeviceList)) == 1; }));
-    CHECK(WaitUntil([&] { return SelectionOf(start.run.Control(kLineList)) == 1; }));
+    CHECK(WaitUntil([&] { return SelectionOf(started.run.Control(IDC_DEVICE_COMBO)) == 1; }));
+    CHECK(WaitUntil([&] { return SelectionOf(started.run.Control(IDC_LINE_COMBO)) == 1; }));
     // A line id past the last line, as from a menu built before a device went, does nothing.
-    SendMessageW(start.window, WM_COMMAND, kLastDeviceLineId, 0);
-    CHECK(SelectionOf(start.run.Control(kDeviceList)) == 1);
-    CHECK(SelectionOf(start.run.Control(kLineList)) == 1);
+    SendMessageW(started.window, WM_COMMAND, ID_DEVICE_LINE_LAST, 0);
+    CHECK(SelectionOf(started.run.Control(IDC_DEVICE_COMBO)) == 1);
+    CHECK(SelectionOf(started.run.Control(IDC_LINE_COMBO)) == 1);
 
-    RightClickAt(MenuPoint(start.window));
+    RightClickAt(MenuPoint(started.window));
     REQUIRE(WaitForMenus(1));
     const HWND again = OpenSubmenu('D');
     REQUIRE(again);
@@ -288,40 +270,41 @@ TEST_CASE("the Devices submenu numbers the lines across the devices and shows th
 
 TEST_CASE("while the menu is open, a view that hides the device or the line names them above the window") {
     const struct {
-        DWORD settings;
+        Settings settings;
         const wchar_t* named; // null: the view shows both itself
     } kViews[] = {
-        {kDefaultSettings | kMinimal1View, L"Master Volume"}, // the title bar names the device
-        {(kDefaultSettings | kMinimal1View) & ~kTitleBar, L"Onboard HD Audio::Master Volume"},
-        {kDefaultSettings, nullptr},
+        {InView(VolarixMixer::Minimal1), L"Master Volume"}, // the title bar names the device
+        {With(InView(VolarixMixer::Minimal1), [](Settings& s) { s.SetTitleBar(false); }),
+         L"Onboard HD Audio::Master Volume"},
+        {kQuietSettings, nullptr},
     };
     for (const auto& view : kViews) {
-        CAPTURE(view.settings);
-        QuietStart start(view.settings);
-        REQUIRE(start.window);
+        CAPTURE(view.settings.Value());
+        const StartedProgram started(view.settings);
+        REQUIRE(started.window);
         DWORD process = 0;
-        GetWindowThreadProcessId(start.window, &process);
-        RightClickAt(MenuPoint(start.window));
+        GetWindowThreadProcessId(started.window, &process);
+        RightClickAt(MenuPoint(started.window));
         REQUIRE(WaitForMenus(1));
-        const HWND popup = ShownWindowWith(process, kInfoPopupText);
+        const HWND popup = ShownWindowWith(process, IDC_INFO_TEXT);
         if (view.named) {
             REQUIRE(popup);
-            CHECK(TextOf(GetDlgItem(popup, kInfoPopupText)) == view.named);
-            CHECK(WindowRectOf(popup).bottom <= WindowRectOf(start.window).top);
+            CHECK(TextOf(GetDlgItem(popup, IDC_INFO_TEXT)) == view.named);
+            CHECK(WindowRectOf(popup).bottom <= WindowRectOf(started.window).top);
         } else {
             CHECK_FALSE(popup);
         }
         PressKey(VK_ESCAPE);
         CHECK(WaitForNoMenu());
-        CHECK(WaitUntil([&] { return !ShownWindowWith(process, kInfoPopupText); }));
+        CHECK(WaitUntil([&] { return !ShownWindowWith(process, IDC_INFO_TEXT); }));
     }
 }
 
 TEST_CASE("from the keyboard the menu opens three quarters down the middle of the focused value box") {
-    QuietStart start;
-    REQUIRE(start.window);
+    const StartedProgram started;
+    REQUIRE(started.window);
     HWND focus{};
-    REQUIRE(WaitUntil([&] { return ClassOf(focus = FocusOf(start.window)) == L"Edit"; }));
+    REQUIRE(WaitUntil([&] { return ClassOf(focus = FocusOf(started.window)) == L"Edit"; }));
     const RECT box = WindowRectOf(focus);
     // The box's own menu, whose "Main Menu" asks for the window's.
     PressShiftF10();
@@ -339,22 +322,23 @@ TEST_CASE("from the keyboard the menu opens three quarters down the middle of th
 }
 
 TEST_CASE("the mode popups open upward over their buttons and send the mode chosen") {
-    QuietStart start;
-    REQUIRE(start.window);
-    const RECT operationButton = WindowRectOf(start.run.Control(kOperationButton));
-    ClickButton(start.window, kOperationButton);
+    const StartedProgram started;
+    REQUIRE(started.window);
+    const RECT operationButton = WindowRectOf(started.run.Control(IDC_OPERATION_MODE));
+    ClickButton(started.window, IDC_OPERATION_MODE);
     const HWND modes = WaitForMenus(1);
     REQUIRE(modes);
     const RECT modePopup = WindowRectOf(modes);
     CHECK(modePopup.bottom == operationButton.bottom);
     CHECK(modePopup.left < operationButton.left);
     CHECK(modePopup.right > operationButton.left);
-    PressKey('X'); // Fixed-Hide, kept as code 2 in bits 10 to 12
+    PressKey('X'); // Fixed-Hide
     REQUIRE(WaitForNoMenu());
-    CHECK(WaitUntil([] { return ((ReadStoredDword(L"VX") >> 10) & 7) == 2; }));
+    CHECK(WaitUntil(
+        [] { return Settings(ReadStoredDword(L"VX")).OperationMode() == VolarixMixer::FixedHide; }));
 
-    const RECT viewButton = WindowRectOf(start.run.Control(kViewModeButton));
-    ClickButton(start.window, kViewModeButton);
+    const RECT viewButton = WindowRectOf(started.run.Control(IDC_VIEW_MODE));
+    ClickButton(started.window, IDC_VIEW_MODE);
     const HWND views = WaitForMenus(1);
     REQUIRE(views);
     const RECT viewPopup = WindowRectOf(views);
@@ -363,28 +347,28 @@ TEST_CASE("the mode popups open upward over their buttons and send the mode chos
     CHECK(viewPopup.right > viewButton.right);
     PressKey('2');
     REQUIRE(WaitForNoMenu());
-    CHECK(WaitUntil([&] { return TextOf(start.run.Control(kViewModeButton)) == L"View: Minimal 2"; }));
+    CHECK(WaitUntil([&] { return TextOf(started.run.Control(IDC_VIEW_MODE)) == L"View: Minimal 2"; }));
 }
 
 TEST_CASE("with auto-exit the menu offers Stop auto-exit in place of the operation modes") {
-    QuietStart start(kDefaultSettings, L" \"*/E:Auto*\"\"*/D:9*\"");
-    REQUIRE(start.window);
-    RightClickAt(MenuPoint(start.window));
+    const StartedProgram started(kQuietSettings, L" \"*/E:Auto*\"\"*/D:9*\"");
+    REQUIRE(started.window);
+    RightClickAt(MenuPoint(started.window));
     REQUIRE(WaitForMenus(1));
     const HWND autoExit = OpenSubmenu('A');
     REQUIRE(autoExit);
     CHECK(MarkedItems(autoExit, {kItem}).empty());
     PressKey('S');
     REQUIRE(WaitForNoMenu());
-    CHECK(WaitUntil([&] { return IsBoxChecked(start.run.Control(kStopAutoExit)); }));
+    CHECK(WaitUntil([&] { return IsBoxChecked(started.run.Control(IDC_STOP_AUTO_EXIT)); }));
 }
 
 TEST_CASE("Exit in the menu ends the program, chosen by its mnemonic or by the mouse") {
     for (const bool byMouse : {false, true}) {
         CAPTURE(byMouse);
-        QuietStart start;
-        REQUIRE(start.window);
-        RightClickAt(MenuPoint(start.window));
+        const StartedProgram started;
+        REQUIRE(started.window);
+        RightClickAt(MenuPoint(started.window));
         const HWND menu = WaitForMenus(1);
         REQUIRE(menu);
         if (byMouse) {
@@ -399,23 +383,23 @@ TEST_CASE("Exit in the menu ends the program, chosen by its mnemonic or by the m
         } else {
             PressKey('X');
         }
-        CHECK(start.run.WaitForEnd());
+        CHECK(started.run.WaitForEnd());
     }
 }
 
 TEST_CASE("a popup asked for while the menu is open is refused, and opens once the menu has closed") {
-    QuietStart start;
-    REQUIRE(start.window);
-    const HWND viewButton = start.run.Control(kViewModeButton);
+    const StartedProgram started;
+    REQUIRE(started.window);
+    const HWND viewButton = started.run.Control(IDC_VIEW_MODE);
     const auto clickViewButton = [&] {
-        PostMessageW(start.window, WM_COMMAND, MAKEWPARAM(kViewModeButton, BN_CLICKED),
+        PostMessageW(started.window, WM_COMMAND, MAKEWPARAM(IDC_VIEW_MODE, BN_CLICKED),
                      reinterpret_cast<LPARAM>(viewButton));
     };
-    RightClickAt(MenuPoint(start.window));
+    RightClickAt(MenuPoint(started.window));
     REQUIRE(WaitForMenus(1));
     clickViewButton();
     DWORD_PTR answer = 0;
-    CHECK(SendMessageTimeoutW(start.window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    CHECK(SendMessageTimeoutW(started.window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
     CHECK(OpenMenus().size() == 1);
     PressKey(VK_ESCAPE);
     REQUIRE(WaitForNoMenu());
@@ -439,8 +423,7 @@ TEST_CASE("without devices a right click opens no menu; with devices but no pane
         RightClickAt(BackgroundPoint(window));
         CHECK_FALSE(WaitUntil([] { return !OpenMenus().empty(); }, 1000));
     }
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kDefaultSettings & ~kAllNotes);
+    const StoredSettings settings(kQuietSettings);
     MainProgramRun run;
     run.Card().RemoveEveryDevice();
     run.Card().AddDevice(L"device \"   \"\n"
@@ -464,9 +447,9 @@ TEST_CASE("without devices a right click opens no menu; with devices but no pane
 }
 
 TEST_CASE("View Height makes the line's area as high as the number of rows chosen in its submenu") {
-    QuietStart start(kDefaultSettings | kMinimal1View);
-    REQUIRE(start.window);
-    const HWND bar = FirstVolumeBar(start.window);
+    const StartedProgram started(InView(VolarixMixer::Minimal1));
+    REQUIRE(started.window);
+    const HWND bar = FirstVolumeBar(started.window);
     REQUIRE(bar);
     const HWND row = GetParent(bar);
     const HWND entries = GetParent(row);
@@ -479,7 +462,7 @@ TEST_CASE("View Height makes the line's area as high as the number of rows chose
     // Customize, View Height, then the count by its digit.
     for (const int rows : {2, 1}) {
         CAPTURE(rows);
-        RightClickAt(MenuPoint(start.window));
+        RightClickAt(MenuPoint(started.window));
         REQUIRE(WaitForMenus(1));
         REQUIRE(OpenSubmenu('C'));
         REQUIRE(OpenSubmenu('H'));

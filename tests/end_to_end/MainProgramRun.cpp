@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "resources/volarix/main_window/MainWindowIds.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr const wchar_t* kSettingsKey = L"Software\\Korvanworks\\Volarix\\4";
-constexpr int kIndicatorId = 1217;
 
 std::wstring UserName() {
     wchar_t name[256] = {};
@@ -19,15 +19,13 @@ std::wstring UserName() {
     return name;
 }
 
-// The main window is the top-level window of the process with the device list.
-constexpr int kDeviceList = 1003;
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-StoredSettings::StoredSettings() {
+StoredSettings::StoredSettings(std::optional<Settings> settings) {
     RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey);
+    if (settings) Store(*settings);
 }
 
 StoredSettings::~StoredSettings() {
@@ -141,7 +139,8 @@ bool MainProgramRun::WaitForEnd(DWORD timeoutMs) const {
 }
 
 HWND MainProgramRun::WaitForWindow(DWORD timeoutMs) {
-    WaitUntil([&] { return (window_ = ShownWindowWith(id_, kDeviceList)) != nullptr; }, timeoutMs);
+    // The main window is the top-level window of the process with the device list.
+    WaitUntil([&] { return (window_ = ShownWindowWith(id_, IDC_DEVICE_COMBO)) != nullptr; }, timeoutMs);
     if (!window_) return nullptr;
     // The window's start-up is over once it handles a sent message.
     DWORD_PTR result = 0;
@@ -164,7 +163,15 @@ BYTE MainProgramRun::Opacity() const {
 }
 
 LONG_PTR MainProgramRun::IndicatorValue() const {
-    return GetWindowLongPtrW(Control(kIndicatorId), GWLP_USERDATA);
+    return GetWindowLongPtrW(Control(IDC_AUTO_EXIT_INDICATOR), GWLP_USERDATA);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StartedProgram::StartedProgram(std::optional<Settings> settings, const std::wstring& options)
+    : stored(settings) {
+    run.Start(options);
+    window = run.WaitForWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,15 +210,16 @@ void PressKey(WORD key) {
 
 namespace {
 
-// The display's keyboard, driven by its own tool, which runs beside the Windows programs.
-void OnDisplayKeyboard(const wchar_t* action) {
-    std::wstring line = std::wstring(L"xdotool ") + action + L" Control_L";
+// The display's keyboard and pointer, driven by its own tool, which runs beside the Windows
+// programs.
+void OnDisplay(const std::wstring& action) {
+    std::wstring line = L"xdotool " + action;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(L"Z:\\usr\\bin\\xdotool", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
-        throw std::runtime_error("the display's keyboard tool is missing");
+        throw std::runtime_error("the display's input tool is missing");
     WaitForSingleObject(started.hProcess, 10000);
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
@@ -224,13 +232,17 @@ bool IsControlDown() {
 } // namespace
 
 void HoldControl() {
-    OnDisplayKeyboard(L"keydown");
+    OnDisplay(L"keydown Control_L");
     if (!WaitUntil(IsControlDown, 5000)) throw std::runtime_error("Ctrl did not go down");
 }
 
 void ReleaseControl() {
-    OnDisplayKeyboard(L"keyup");
+    OnDisplay(L"keyup Control_L");
     if (!WaitUntil([] { return !IsControlDown(); }, 5000)) throw std::runtime_error("Ctrl did not come up");
+}
+
+void MovePointerOnDisplay(POINT screen) {
+    OnDisplay(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
 }
 
 void PauseAsAUserDoes() {

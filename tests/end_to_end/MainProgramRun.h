@@ -4,27 +4,46 @@
 // server is pretended by holding its mutex, so that the program opens its window; the simulated
 // card is the one of the installation, shared with this test program.
 //
-//     MainProgramRun run;
-//     run.Start(L"\"*/E:Auto*\"\"*/D:1*\"");
-//     REQUIRE(run.WaitForWindow());
-//     CHECK(WaitUntil([&] { return run.Opacity() < 255; }));
+//     const StartedProgram started(kQuietSettings, L"\"*/E:Auto*\"\"*/D:1*\"");
+//     REQUIRE(started.window);
+//     CHECK(WaitUntil([&] { return started.run.Opacity() < 255; }));
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shared/NamedObjects.h"
+#include "app/shared/Settings.h"
 #include "library/Handle.h"
 #include "tests/support/Installation.h"
 
-// The program's settings key, emptied on construction and removed at the end.
+// The settings most tests start the program with: its default with every note switched off, so
+// that no note stands between the test and the window.
+inline constexpr Settings kQuietSettings = [] {
+    Settings settings;
+    settings.SetNoteEnabled(Settings::kAllNotes, false);
+    return settings;
+}();
+
+// `settings` as `change` leaves them:
+//     With(kQuietSettings, [](Settings& s) { s.SetTitleBar(false); })
+template <class Change>
+constexpr Settings With(Settings settings, Change change) {
+    change(settings);
+    return settings;
+}
+
+// The program's settings key, emptied on construction, then holding `settings` as the program's
+// settings value when there are any, and removed at the end.
 class StoredSettings {
 public:
-    StoredSettings();
+    explicit StoredSettings(std::optional<Settings> settings = std::nullopt);
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
+    void Store(Settings settings) const { SetDword(Settings::kValueName, settings.Value()); }
     void SetDword(const wchar_t* name, DWORD value) const;
 };
 
@@ -109,6 +128,19 @@ private:
     HWND window_{};
 };
 
+// The start of most tests: the settings stored (none: the key left empty, as before a first start),
+// the program started with `options` and its window waited for; `window` is null when it did not
+// show. A test that changes the card or the pointer before the start, or starts the program again
+// on what the first run stored, takes these steps itself.
+struct StartedProgram {
+    explicit StartedProgram(std::optional<Settings> settings = kQuietSettings,
+                            const std::wstring& options = L"");
+
+    const StoredSettings stored;
+    MainProgramRun run;
+    HWND window{};
+};
+
 // ---- real input
 // The screen point at a client point of a window.
 POINT ScreenPoint(HWND window, POINT client);
@@ -125,6 +157,12 @@ void PressKey(WORD key);
 // from the display, where nobody holds them. Both return once the key's state has changed.
 void HoldControl();
 void ReleaseControl();
+// The display's own pointer moved, as a user's hand moves it. A move through SendInput sets the
+// cursor and then the display's pointer, which the display reports back to the window under it;
+// Wine maps that report, in the window's process, by where the window stands when the report is
+// read. While the window moves under the pointer, as a drag moves it, the report can so put the
+// cursor back where it was or a step further than it went.
+void MovePointerOnDisplay(POINT screen);
 // The pause a user leaves between pressing a key and the next mouse move or key. A program that
 // asked for a key's state shortly before may get that earlier answer again for up to 50 ms, so
 // input that follows faster than a hand can give it may find the key as it was.

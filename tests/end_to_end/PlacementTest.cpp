@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mixer/VolarixMixer.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/Installation.h"
@@ -20,11 +21,6 @@ namespace {
 // The first device of the card's built-in devices, in the Standard view without
 // options.
 const std::wstring kStandardPlacement = L"Onboard HD Audio DL0 AM0 F0";
-// Every note switched off, so that no option waits for one to be closed.
-constexpr DWORD kWithoutNotes = 0x18000000;
-constexpr DWORD kTitleBar = 1u << 28;
-constexpr DWORD kMinimal1 = 2u << 29;
-constexpr DWORD kMargin7 = 7u << 23;
 
 std::uint32_t Handle(HWND window) {
     return static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(window));
@@ -94,10 +90,8 @@ TEST_CASE("a closed window opens again where it stood and as high as it was, "
 
 TEST_CASE("a second instance opened where the first one stands moves aside by "
           "half its caption and frame") {
-    const StoredSettings settings;
-    MainProgramRun run;
-    run.Start();
-    const HWND first = run.WaitForWindow();
+    const StartedProgram started(std::nullopt);
+    const HWND first = started.window;
     REQUIRE(first);
 
     const Program second(Installation::Path(L"Volarix.exe"));
@@ -200,11 +194,8 @@ TEST_CASE("a window opened at the cursor stands there and stores no placement") 
 TEST_CASE("the frame changes the height only, within the pane's least and full "
           "height; Flip-Flop goes to the full "
           "height and back") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started;
+    const HWND window = started.window;
     REQUIRE(window);
     const RECT start = WindowRectOf(window);
     const int middle = (start.left + start.right) / 2;
@@ -249,11 +240,12 @@ TEST_CASE("the frame changes the height only, within the pane's least and full "
 TEST_CASE("in the Minimal views without a title bar the window is dragged by "
           "its body, and stays in place when "
           "released") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", (kWithoutNotes & ~kTitleBar) | kMinimal1 | kMargin7);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started(With(kQuietSettings, [](Settings& s) {
+        s.SetTitleBar(false);
+        s.SetViewMode(VolarixMixer::Minimal1);
+        s.SetMinimalMargin(7);
+    }));
+    const HWND window = started.window;
     REQUIRE(window);
     CHECK((GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0);
     const RECT start = WindowRectOf(window);

@@ -6,28 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "mixer/VolarixMixer.h"
+#include "resources/volarix/dialogs/PopupsIds.h"
+#include "resources/volarix/main_window/MainWindowIds.h"
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/WideText.h"
 
 namespace {
-
-constexpr DWORD kWithoutNotes = 0x18000000;
-constexpr DWORD kOnTop = 1u << 21;
-constexpr DWORD kTaskbar = 1u << 27;
-constexpr DWORD kTitleBar = 1u << 28;
-constexpr DWORD kMinimal1Lines = 3u << 29;
-
-constexpr int kDeviceCombo = 1003;
-constexpr int kLineCombo = 1089;
-constexpr int kBell = 1006;
-constexpr int kOnTopBox = 1009;
-constexpr int kTitleBarBox = 1010;
-constexpr int kTaskbarBox = 1011;
-constexpr int kCaptionLabel = 1083;
-constexpr int kMinimizeButton = 1000;
-constexpr int kPopupText = 1040;
 
 std::vector<std::wstring> ComboItems(HWND combo) {
     std::vector<std::wstring> items;
@@ -66,8 +53,8 @@ bool HasStoredHeight(const std::wstring& placement, int height) {
 // The text of the hover popup of the program that shows; empty when none does.
 std::wstring ShownPopupText(DWORD processId) {
     wchar_t text[256] = {};
-    if (const HWND popup = ShownWindowWith(processId, kPopupText))
-        GetDlgItemTextW(popup, kPopupText, text, 256);
+    if (const HWND popup = ShownWindowWith(processId, IDC_INFO_TEXT))
+        GetDlgItemTextW(popup, IDC_INFO_TEXT, text, 256);
     return text;
 }
 
@@ -93,21 +80,19 @@ void CheckWholeEntryShows(HWND window, int comboId, const std::wstring& whole) {
 
 TEST_CASE("a device chosen in the list shows with its own lines, is stored, "
           "and each device keeps its own size") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started;
+    const HWND window = started.window;
     REQUIRE(window);
     const RECT start = WindowRectOf(window);
     const int onboard = SizeOf(start).cy - 16;
     SetHeight(window, onboard);
     REQUIRE(WaitUntil([&] { return HasStoredHeight(L"Onboard HD Audio DL0 AM0 F0", onboard); }));
 
-    Choose(window, kDeviceCombo, 1);
-    REQUIRE(WaitUntil([&] { return (ReadStoredDword(L"VX") & 0x3FF) == 1; }));
+    Choose(window, IDC_DEVICE_COMBO, 1);
+    REQUIRE(WaitUntil([&] { return Settings(ReadStoredDword(L"VX")).DeviceIndex() == 1; }));
     CHECK(WaitUntil([&] {
-        return ComboItems(run.Control(kLineCombo)) == std::vector<std::wstring>{L"Speaker", L"Microphone"};
+        return ComboItems(started.run.Control(IDC_LINE_COMBO)) ==
+               std::vector<std::wstring>{L"Speaker", L"Microphone"};
     }));
     CHECK(WaitUntil([&] { return ReadPlacement(L"USB Audio Headset DL0 AM0 F0").has_value(); }));
     // The window keeps its place while it takes the other device's height.
@@ -116,30 +101,28 @@ TEST_CASE("a device chosen in the list shows with its own lines, is stored, "
     const int headset = HeightOf(window);
     CHECK(headset != onboard);
 
-    Choose(window, kDeviceCombo, 0);
+    Choose(window, IDC_DEVICE_COMBO, 0);
     CHECK(WaitUntil([&] { return HeightOf(window) == onboard; }));
-    CHECK((ReadStoredDword(L"VX") & 0x3FF) == 0);
-    Choose(window, kDeviceCombo, 1);
+    CHECK(Settings(ReadStoredDword(L"VX")).DeviceIndex() == 0);
+    Choose(window, IDC_DEVICE_COMBO, 1);
     CHECK(WaitUntil([&] { return HeightOf(window) == headset; }));
 }
 
 TEST_CASE("in the view with the line list a chosen line is stored with the "
           "device and has a size of its own") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes | kMinimal1Lines);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started(
+        With(kQuietSettings, [](Settings& s) { s.SetViewMode(VolarixMixer::Minimal1Lines); }));
+    const HWND window = started.window;
     REQUIRE(window);
-    CHECK(IsWindowVisible(run.Control(kLineCombo)));
+    CHECK(IsWindowVisible(started.run.Control(IDC_LINE_COMBO)));
     const int master = HeightOf(window) - 12;
     SetHeight(window, master);
     REQUIRE(WaitUntil([&] { return HasStoredHeight(L"Onboard HD Audio DL0 AM3 F0", master); }));
 
-    Choose(window, kLineCombo, 1);
+    Choose(window, IDC_LINE_COMBO, 1);
     CHECK(WaitUntil([&] { return ReadStoredDword(L"AD0F") == 1; }));
     CHECK(WaitUntil([&] { return ReadPlacement(L"Onboard HD Audio DL1 AM3 F0").has_value(); }));
-    Choose(window, kLineCombo, 0);
+    Choose(window, IDC_LINE_COMBO, 0);
     CHECK(WaitUntil([&] { return HeightOf(window) == master; }));
 }
 
@@ -148,35 +131,32 @@ TEST_CASE("Title bar, Taskbar and On top change the window's style and are "
     struct Option {
         const char* name;
         int box;
-        DWORD bit;
+        bool (Settings::*stored)() const noexcept;
         bool (*shows)(HWND window);
     };
     const Option options[] = {
-        {"Title bar", kTitleBarBox, kTitleBar,
+        {"Title bar", IDC_TITLE_BAR, &Settings::TitleBar,
          [](HWND w) { return (GetWindowLongW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }},
-        {"Taskbar", kTaskbarBox, kTaskbar,
+        {"Taskbar", IDC_TASKBAR, &Settings::Taskbar,
          [](HWND w) {
              return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0 &&
-                    IsWindowEnabled(GetDlgItem(w, kMinimizeButton));
+                    IsWindowEnabled(GetDlgItem(w, IDC_CAPTION_MINIMIZE));
          }},
-        {"On top", kOnTopBox, kOnTop,
+        {"On top", IDC_ON_TOP, &Settings::OnTop,
          [](HWND w) { return (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }},
     };
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started;
+    const HWND window = started.window;
     REQUIRE(window);
     for (const Option& option : options) {
         CAPTURE(option.name);
         const bool before = option.shows(window);
-        CHECK(before == ((kWithoutNotes & option.bit) != 0));
+        CHECK(before == (kQuietSettings.*option.stored)());
         for (const bool after : {!before, before}) {
             const POINT origin = ClientOrigin(window);
             ClickButton(window, option.box);
             CHECK(WaitUntil([&] { return option.shows(window) == after && IsWindowVisible(window); }));
-            CHECK(WaitUntil([&] { return ((ReadStoredDword(L"VX") & option.bit) != 0) == after; }));
+            CHECK(WaitUntil([&] { return (Settings(ReadStoredDword(L"VX")).*option.stored)() == after; }));
             const POINT now = ClientOrigin(window);
             CHECK(now.x == origin.x);
             CHECK(now.y == origin.y);
@@ -186,19 +166,16 @@ TEST_CASE("Title bar, Taskbar and On top change the window's style and are "
 
 TEST_CASE("without a title bar the drawn caption shows, a caption that would leave the screen is pushed "
           "onto it, and a window flush with the screen's right edge stays where it is") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes & ~kTitleBar);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started(With(kQuietSettings, [](Settings& s) { s.SetTitleBar(false); }));
+    const HWND window = started.window;
     REQUIRE(window);
-    CHECK(IsWindowVisible(run.Control(kCaptionLabel)));
+    CHECK(IsWindowVisible(started.run.Control(IDC_ACTIVE_WINDOW)));
     SetWindowPos(window, nullptr, 200, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     REQUIRE(WaitUntil([&] { return WindowRectOf(window).top == 0; }));
 
-    ClickButton(window, kTitleBarBox);
+    ClickButton(window, IDC_TITLE_BAR);
     REQUIRE(WaitUntil([&] { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }));
-    CHECK(WaitUntil([&] { return !IsWindowVisible(run.Control(kCaptionLabel)); }));
+    CHECK(WaitUntil([&] { return !IsWindowVisible(started.run.Control(IDC_ACTIVE_WINDOW)); }));
     const RECT rect = WindowRectOf(window);
     CHECK(rect.top == 0);
     CHECK(rect.left == 200);
@@ -212,7 +189,7 @@ TEST_CASE("without a title bar the drawn caption shows, a caption that would lea
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     REQUIRE(WaitUntil([&] { return WindowRectOf(window).right == screenWidth; }));
     const POINT origin = ClientOrigin(window);
-    ClickButton(window, kTitleBarBox);
+    ClickButton(window, IDC_TITLE_BAR);
     REQUIRE(WaitUntil([&] { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0; }));
     CHECK(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
     const POINT now = ClientOrigin(window);
@@ -223,8 +200,7 @@ TEST_CASE("without a title bar the drawn caption shows, a caption that would lea
 TEST_CASE("over a device name the list cuts off, the whole name shows beside it until the list drops down") {
     // The driver's names have at most 31 characters; these are too wide for the list.
     const std::wstring name = L"WIDE MIXING CONSOLE WM-2000 PRO";
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
+    const StoredSettings settings(kQuietSettings);
     MainProgramRun run;
     run.Card().RemoveEveryDevice();
     run.Card().AddDevice(L"device \"" + name +
@@ -236,7 +212,7 @@ TEST_CASE("over a device name the list cuts off, the whole name shows beside it 
     run.Start();
     const HWND window = run.WaitForWindow();
     REQUIRE(window);
-    CheckWholeEntryShows(window, kDeviceCombo, name);
+    CheckWholeEntryShows(window, IDC_DEVICE_COMBO, name);
 }
 
 TEST_CASE("over a line name the list cuts off, the line's own name shows beside it, though its label "
@@ -244,8 +220,8 @@ TEST_CASE("over a line name the list cuts off, the line's own name shows beside 
     // One short word and one too wide for the list: the label keeps only the short one. Twins
     // are numbered in the list; the popup shows the name as the line's own label popup does.
     const std::wstring name = L"Out WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes | kMinimal1Lines);
+    const StoredSettings settings(
+        With(kQuietSettings, [](Settings& s) { s.SetViewMode(VolarixMixer::Minimal1Lines); }));
     MainProgramRun run;
     run.Card().RemoveEveryDevice();
     run.Card().AddDevice(L"device \"Twin Outputs\"\n"
@@ -261,18 +237,16 @@ TEST_CASE("over a line name the list cuts off, the line's own name shows beside 
     const HWND window = run.WaitForWindow();
     REQUIRE(window);
     REQUIRE(WaitUntil([&] {
-        return ComboItems(run.Control(kLineCombo)) == std::vector<std::wstring>{name + L"-1", name + L"-2"};
+        return ComboItems(run.Control(IDC_LINE_COMBO)) ==
+               std::vector<std::wstring>{name + L"-1", name + L"-2"};
     }));
-    CheckWholeEntryShows(window, kLineCombo, name);
+    CheckWholeEntryShows(window, IDC_LINE_COMBO, name);
 }
 
 TEST_CASE("the Bell button names the sounds it plays: each twice, in a fixed "
           "order, then from the start") {
-    const StoredSettings settings;
-    settings.SetDword(L"VX", kWithoutNotes);
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started;
+    const HWND window = started.window;
     REQUIRE(window);
     const DWORD process = WindowProcess(window);
     const wchar_t* const sounds[] = {L"Simple beep", L"Default", L"Asterisk",
@@ -281,7 +255,7 @@ TEST_CASE("the Bell button names the sounds it plays: each twice, in a fixed "
         CAPTURE(click);
         // Each caption shows for a moment; the next click comes once it has gone.
         REQUIRE(WaitUntil([&] { return ShownPopupText(process).empty(); }));
-        ClickButton(window, kBell);
+        ClickButton(window, IDC_BELL);
         const std::wstring expected = std::wstring(L"System Sound: ") + sounds[(click / 2) % 6];
         CHECK(WaitUntil([&] { return ShownPopupText(process) == expected; }));
     }
@@ -290,10 +264,8 @@ TEST_CASE("the Bell button names the sounds it plays: each twice, in a fixed "
 TEST_CASE("another instance's requests: only identification is known, and a "
           "message without its argument is "
           "refused") {
-    const StoredSettings settings;
-    MainProgramRun run;
-    run.Start();
-    const HWND window = run.WaitForWindow();
+    const StartedProgram started(std::nullopt);
+    const HWND window = started.window;
     REQUIRE(window);
     wchar_t user[256] = {};
     DWORD length = 256;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "resources/volarix/main_window/MainWindowIds.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageBoxes.h"
 
@@ -58,9 +59,8 @@ void WriteRawValue(const std::wstring& name, DWORD type, const void* data, DWORD
 }
 
 HWND WaitForMainWindowOf(DWORD processId, DWORD timeoutMs) {
-    constexpr int kDeviceList = 1003;
     HWND found{};
-    WaitUntil([&] { return (found = ShownWindowWith(processId, kDeviceList)) != nullptr; }, timeoutMs);
+    WaitUntil([&] { return (found = ShownWindowWith(processId, IDC_DEVICE_COMBO)) != nullptr; }, timeoutMs);
     if (!found) return nullptr;
     DWORD_PTR result = 0;
     SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result);

@@ -39,11 +39,22 @@ bool Answers(HWND window) {
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerMs, &result) != 0;
 }
 
-bool InMenu(HWND window) {
+namespace {
+
+bool HasGuiState(HWND window, DWORD flags) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-           (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE));
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & flags);
+}
+
+} // namespace
+
+bool InMenu(HWND window) {
+    return HasGuiState(window, GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE);
+}
+
+bool InModalLoop(HWND window) {
+    return HasGuiState(window, GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE);
 }
 
 std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
@@ -86,33 +97,33 @@ bool DebuggerRuns() {
     return RunningProcessOf(L"winedbg.exe") != 0;
 }
 
+bool CloseOnceEverythingBut(DWORD processId, HWND main) {
+    if (InModalLoop(main)) {
+        PressKey(VK_ESCAPE);
+        return false;
+    }
+    const std::vector<HWND> others = OtherWindowsOf(processId, main);
+    // The hover popups are the main window's own and hide by themselves.
+    bool onlyPopups = true;
+    for (const HWND other : others) {
+        const std::wstring name = ClassOf(other);
+        if (name == L"ComboLBox" || name == L"#32768") {
+            PressKey(VK_ESCAPE);
+            onlyPopups = false;
+            continue;
+        }
+        if (name == L"tooltips_class32" ||
+            (GetWindow(other, GW_OWNER) == main && !(GetWindowLongW(other, GWL_STYLE) & WS_CAPTION) &&
+             name != L"#32770"))
+            continue;
+        onlyPopups = false;
+        PostMessageW(other, WM_CLOSE, 0, 0);
+    }
+    return onlyPopups;
+}
+
 bool CloseEverythingBut(DWORD processId, HWND main) {
-    return WaitUntil(
-        [&] {
-            if (InMenu(main)) {
-                PressKey(VK_ESCAPE);
-                return false;
-            }
-            const std::vector<HWND> others = OtherWindowsOf(processId, main);
-            // The hover popups are the main window's own and hide by themselves.
-            bool onlyPopups = true;
-            for (const HWND other : others) {
-                const std::wstring name = ClassOf(other);
-                if (name == L"ComboLBox" || name == L"#32768") {
-                    PressKey(VK_ESCAPE);
-                    onlyPopups = false;
-                    continue;
-                }
-                if (name == L"tooltips_class32" ||
-                    (GetWindow(other, GW_OWNER) == main && !(GetWindowLongW(other, GWL_STYLE) & WS_CAPTION) &&
-                     name != L"#32770"))
-                    continue;
-                onlyPopups = false;
-                PostMessageW(other, WM_CLOSE, 0, 0);
-            }
-            return onlyPopups;
-        },
-        kAnswerMs);
+    return WaitUntil([&] { return CloseOnceEverythingBut(processId, main); }, kAnswerMs);
 }
 
 std::wstring VisibleState(HWND main) {

@@ -13,6 +13,9 @@ constexpr DWORD kAnswerMs = 10000;
 bool Answers(HWND window);
 // The program's thread is tracking a menu.
 bool InMenu(HWND window);
+// The program's thread waits for the user in a loop that Escape ends: a menu, or the system's
+// move or size of a window from the keyboard or the mouse.
+bool InModalLoop(HWND window);
 // Every top-level window of the process, hidden ones too.
 std::vector<HWND> TopLevelWindowsOf(DWORD processId);
 // Visible top-level windows of the process other than `except`: its dialogs, boxes and menus.
@@ -25,8 +28,10 @@ DWORD RunningProcessOf(const wchar_t* file);
 // Wine's debugger runs: some program of the prefix crashed.
 bool DebuggerRuns();
 
-// Closes the program's menus and every window it opened besides `main`, as a user would; false
-// when one stays.
+// Closes the program's menus, its move or size loop and every window it opened besides `main`, as
+// a user would; true when nothing but hover popups was open.
+bool CloseOnceEverythingBut(DWORD processId, HWND main);
+// The same until nothing but hover popups is open; false when something stays.
 bool CloseEverythingBut(DWORD processId, HWND main);
 
 // What a user sees of the window, apart from values and its size: its view and options, and how

@@ -248,7 +248,7 @@ public:
         }
         Say(L"  " + std::to_wstring(steps) + L" steps" + (Ended() ? L", the program ended itself" : L""));
         if (!Ended()) Finish();
-        CHECK(run_.WaitForEnd(kAnswerMs * 2));
+        CHECK_MESSAGE(EndsLeftAlone(), "the program did not end after its window was closed");
         CHECK_MESSAGE(run_.ExitCode() == 0, "the program ended with " << run_.ExitCode());
     }
 
@@ -644,6 +644,23 @@ private:
         if (!Ended()) CheckLevel();
         if (!Ended()) PostMessageW(main_, WM_CLOSE, 0, 0);
         CheckHealth(L"at the end of the round");
+    }
+
+    // Input given before the close may still be on its way when the window is closed, and open a
+    // menu, a dialog or the system's move or size of the window after the last quiet moment;
+    // the window cannot end while one of those waits for the user. They are closed as a user
+    // closes them, until the program has ended. A move or size loses its mark when the close
+    // takes the mouse from it, yet goes on waiting for a key: a window that stays with nothing
+    // else open gets Escape.
+    bool EndsLeftAlone() {
+        return WaitUntil(
+            [&] {
+                DismissBoxes();
+                if (Ended()) return true;
+                if (IsWindow(main_) && CloseOnceEverythingBut(process_, main_)) PressKey(VK_ESCAPE);
+                return false;
+            },
+            kAnswerMs * 2);
     }
 
     // Each state of the window that recurs at rest holds no more mixer handles than the first time.
