@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/shared/RunEntry.h"
 #include "library/Handle.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
 #include "tests/end_to_end/MainProgramRun.h"
@@ -297,7 +298,7 @@ struct BothProgramsState {
         state.device = SendMessageW(GetDlgItem(shown.window, kDeviceCombo), CB_GETCURSEL, 0, 0);
         state.line = SendMessageW(GetDlgItem(shown.window, kLineCombo), CB_GETCURSEL, 0, 0);
         state.settings = ValuesOf(HKEY_CURRENT_USER, kSettingsKey);
-        state.runEntries = ValuesOf(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+        state.runEntries = ValuesOf(HKEY_CURRENT_USER, RunEntry::kRunKey);
         state.volume = CardValue(0, L"master", L"volume");
         return state;
     }
@@ -414,6 +415,10 @@ TEST_CASE(
     const std::vector<HWND> below = DialogsBelow(shown.window);
     REQUIRE(below.size() > 3);
     targets.insert(targets.end(), below.begin(), below.end());
+    // The server checks its start-with-Windows entry once its dialog first shows, which can come
+    // after the window; on a first start that writes the entry, the last of its writes.
+    REQUIRE(WaitUntil(
+        [] { return ValuesOf(HKEY_CURRENT_USER, RunEntry::kRunKey).contains(RunEntry::kValueName); }));
     const BothProgramsState before = BothProgramsState::Of(shown, servers[0]);
 
     for (const HWND target : targets) {
