@@ -1,6 +1,7 @@
 // The speakers' mute switches: found once on every opened sound device, read whenever the icon is
 // refreshed, and the driver's notice of a change to one of them.
 #include <algorithm>
+#include <vector>
 
 #include "resources/vxserver/TrayIds.h"
 #include "server/ServerMessages.h"
@@ -81,18 +82,18 @@ void CVXServerDlg::CollectLineControls(HMIXER mixer, DWORD lineId) {
     std::vector<MIXERCONTROLW> controls;
     if (!device.LineById(lineId, line) || !device.LineControls(line, controls)) return;
     if (line.dwComponentType != MIXERLINE_COMPONENTTYPE_DST_SPEAKERS) return;
-    for (const MIXERCONTROLW& control : controls)
-        if (Mixer::ControlClass(control.dwControlType) == MIXERCONTROL_CT_CLASS_SWITCH && NamesMute(control))
-            muteControls_.push_back({mixer, line.dwLineID, control.dwControlID});
+    for (const MIXERCONTROLW& control : controls) {
+        if (Mixer::ControlClass(control.dwControlType) != MIXERCONTROL_CT_CLASS_SWITCH || !NamesMute(control))
+            continue;
+        const MuteControlData mute{mixer, line.dwLineID, control.dwControlID};
+        muteControls_.AddIfKeyAbsent({mute.GetKey(), mute});
+    }
 }
 
 // Changes of other controls cost no more than this look-up.
 LRESULT CVXServerDlg::OnMixerControlChange(WPARAM mixer, LPARAM controlId) {
-    const auto watched = [&](const MuteControlData& mute) {
-        return mute.mixer == reinterpret_cast<HMIXER>(mixer) &&
-               mute.controlId == static_cast<DWORD>(controlId);
-    };
-    if (std::any_of(muteControls_.begin(), muteControls_.end(), watched))
+    const MuteControlData::Key changed{reinterpret_cast<HMIXER>(mixer), static_cast<DWORD>(controlId)};
+    if (muteControls_.FindKey(changed) != WatchedSwitches::kNotFound)
         PostMessageW(*this, UM_UPDATE_TRAY_ICON, 0, 0);
     return 1;
 }

@@ -115,9 +115,9 @@ HICON CVXServerDlg::TrayIconPicture(UINT id) const {
 
 bool CVXServerDlg::RefreshTrayIcon() {
     TrayIcon::MuteCount count;
-    count.watched = static_cast<unsigned>(muteControls_.size());
-    for (const MuteControlData& mute : muteControls_)
-        if (mute.IsMuted()) ++count.muted;
+    count.watched = muteControls_.GetCount();
+    for (const auto& watched : muteControls_)
+        if (watched.second.IsMuted()) ++count.muted;
     const HICON icon = TrayIconPicture(count.IconId());
     const Text tip =
         Text::FormatResource(IDS_TOOLTIP_FORMAT, app_.ProductName(), app_.GetMajorVersion(), count.Text());

@@ -18,7 +18,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "app/shared/CommandLine.h"
 #include "framework/Dialog.h"
@@ -63,15 +62,25 @@ public:
 
     // A watched mute switch of a speaker destination: it is on when the speakers are muted.
     struct MuteControlData {
+        // What tells one switch from another: control ids are unique only within one mixer.
+        struct Key {
+            HMIXER mixer = nullptr;
+            DWORD controlId = 0;
+            bool operator==(const Key&) const = default;
+        };
+
         HMIXER mixer = nullptr;
         DWORD lineId = 0;
         DWORD controlId = 0;
+
+        [[nodiscard]] Key GetKey() const { return {mixer, controlId}; }
 
         // A switch whose channels disagree is switched off on all of them first. A switch that
         // cannot be read, and a disabled one, count as off; values that were not read are never
         // written.
         [[nodiscard]] bool IsMuted() const;
     };
+    using WatchedSwitches = MList<Pair<MuteControlData::Key, MuteControlData>>;
 
 protected:
     const MessageMap& GetMessageMap() const override;
@@ -184,8 +193,8 @@ private:
     HotKey::State hotKey_;
     // The icon of the dialog, and of the notification area while no watched mute switch is on.
     MIcon speakerIcon_;
-    // In the order of discovery.
-    std::vector<MuteControlData> muteControls_;
+    // In the order of discovery, each switch once however often the lines lead to it.
+    WatchedSwitches muteControls_;
     TrayIcon::State tray_;
     // The modeless dialogs, each with a window only while it is open.
     SetHotKeysDlg hotKeyDialog_;

@@ -10,6 +10,7 @@
 #include "tests/server/end_to_end/NotificationArea.h"
 #include "tests/server/end_to_end/ServerFixture.h"
 #include "tests/support/Input.h"
+#include "tests/support/WideText.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_CASE("the icon and its tooltip say how many of the speakers' mute switches 
     }
 }
 
-TEST_CASE("only speaker switches named for muting count; disagreeing channels are switched off") {
+TEST_CASE("only speaker switches named for muting count, each once; disagreeing channels are switched off") {
     const struct {
         const wchar_t* card;
         const wchar_t* tip;
@@ -113,6 +114,18 @@ TEST_CASE("only speaker switches named for muting count; disagreeing channels ar
          L"  destination \"Side\" type=speakers\n"
          L"    mute \"Side Mute\" = off\n",
          L"Volarix 4\n2 speaker-output mutes are \"On\""},
+        {L"device \"Five\"\n" // the selector leads to the speakers' switch twice more: one switch
+         L"  destination spk \"Speakers\" type=speakers\n"
+         L"    mute \"Speaker Mute\" = on\n"
+         L"    mux \"Output\" items=spk, spk\n",
+         L"Volarix 4\nthe speaker-output mute is \"On\""},
+        {L"device \"Six A\"\n" // equal control ids on two devices: two switches
+         L"  destination \"Speakers\" type=speakers\n"
+         L"    mute \"Speaker Mute\" id=7 = on\n"
+         L"device \"Six B\"\n"
+         L"  destination \"Speakers\" type=speakers\n"
+         L"    mute \"Speaker Mute\" id=7 = off\n",
+         L"Volarix 4\n1 speaker-output mute is \"On\""},
     };
     for (const auto& [card, tip] : kCases) {
         CAPTURE(std::wstring(card).substr(8, 6));
