@@ -4,6 +4,9 @@
 
 VX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 VX_CACHE=${VX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/volarix}
+# A prefix named by the caller is that one; otherwise a run takes the first default one that no
+# other run holds (vx_take_prefix).
+VX_PREFIX_CHOSEN=${VX_PREFIX_NAME:+1}
 VX_PREFIX_NAME=${VX_PREFIX_NAME:-default}
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
@@ -111,21 +114,53 @@ free_display_number() {
     fail "no free display number for a virtual display"
 }
 
+# Starts Xvfb on $DISPLAY. False when it is not this Xvfb that answers there: two runs that start
+# at once may pick the same free number, and only one server takes the display's lock file.
+start_xvfb() {
+    local lock=/tmp/.X${DISPLAY#:}-lock
+    Xvfb "$DISPLAY" -screen 0 1280x900x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+    VX_STARTED_XVFB=$!
+    for _ in $(seq 100); do
+        kill -0 "$VX_STARTED_XVFB" 2>/dev/null || break
+        if [ "$({ tr -d ' \n' <"$lock"; } 2>/dev/null)" = "$VX_STARTED_XVFB" ] && xdpyinfo >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill "$VX_STARTED_XVFB" 2>/dev/null
+    wait "$VX_STARTED_XVFB" 2>/dev/null
+    VX_STARTED_XVFB=
+    return 1
+}
+
 vx_start_display() {
     if [ -n "${VX_DISPLAY:-}" ]; then
         export DISPLAY=$VX_DISPLAY
     elif [ "${1:-}" = own ] || [ -z "${DISPLAY:-}" ]; then
-        DISPLAY=:$(free_display_number)
-        export DISPLAY
+        for _ in $(seq 20); do
+            DISPLAY=:$(free_display_number)
+            export DISPLAY
+            start_xvfb && return 0
+        done
+        fail "no virtual display could be started"
     fi
     xdpyinfo >/dev/null 2>&1 && return 0
-    Xvfb "$DISPLAY" -screen 0 1280x900x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-    VX_STARTED_XVFB=$!
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
+    start_xvfb || fail "the virtual display $DISPLAY did not start"
+}
+
+# Two runs at once (two clones, or the tests beside scripts/run) never share a prefix: each holds a
+# lock on its prefix while it runs, and one whose prefix was not named takes the next free default.
+vx_take_prefix() {
+    local name=$VX_PREFIX_NAME number=1
+    while :; do
+        exec {VX_PREFIX_LOCK}>"$VX_CACHE/prefix-$name.lock"
+        flock -n "$VX_PREFIX_LOCK" && break
+        exec {VX_PREFIX_LOCK}>&-
+        [ -n "$VX_PREFIX_CHOSEN" ] && fail "another run is using the Wine prefix $name"
+        number=$((number + 1))
+        name=$VX_PREFIX_NAME-$number
     done
-    fail "the virtual display $DISPLAY did not start"
+    VX_PREFIX_NAME=$name
 }
 
 vx_wine_env() {
@@ -164,13 +199,18 @@ make_template_prefix() {
 
 # VX_FRESH_PREFIX=1 starts from the template again, so that nothing an earlier run left in the
 # registry or on drive C: (settings, a start-with-Windows entry, an installed copy) reaches this one.
+# Runs that start at once take turns here, so that none copies a template still being made.
 vx_setup_prefix() {
+    local lock
+    exec {lock}>"$VX_CACHE/prefix-template.lock"
+    flock "$lock"
     make_template_prefix
     if [ -n "${VX_FRESH_PREFIX:-}" ] ||
         [ "$(cat "$WINEPREFIX/.volarix-recipe" 2>/dev/null)" != "$VX_PREFIX_RECIPE" ]; then
         rm -rf "$WINEPREFIX"
         cp -a "$VX_CACHE/prefix-template" "$WINEPREFIX"
     fi
+    exec {lock}>&-
 }
 
 # The server checks for a release on the maker's web host. In this prefix every web request for
@@ -190,6 +230,7 @@ vx_setup() {
     vx_install_packages
     vx_setup_runtime
     vx_start_display "${1:-}"
+    vx_take_prefix
     vx_wine_env
     vx_setup_prefix
     trap vx_cleanup EXIT
