@@ -21,6 +21,7 @@ namespace {
 DWORD QuitWatcherThread(HWND window, UINT request, const std::vector<MHandle>& requests,
                         const MHandle& ended) {
     std::vector<HANDLE> handles;
+    handles.reserve(requests.size() + 1);
     for (const MHandle& event : requests) handles.push_back(event.Get());
     handles.push_back(ended.Get());
     const DWORD woke =
