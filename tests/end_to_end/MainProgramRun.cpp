@@ -245,6 +245,14 @@ void MovePointerOnDisplay(POINT screen) {
     OnDisplay(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
 }
 
+void PressLeftOnDisplay() {
+    OnDisplay(L"mousedown 1");
+}
+
+void ReleaseLeftOnDisplay() {
+    OnDisplay(L"mouseup 1");
+}
+
 void PauseAsAUserDoes() {
     constexpr DWORD kHandPauseMs = 100;
     Sleep(kHandPauseMs);

@@ -163,6 +163,9 @@ void ReleaseControl();
 // read. While the window moves under the pointer, as a drag moves it, the report can so put the
 // cursor back where it was or a step further than it went.
 void MovePointerOnDisplay(POINT screen);
+// The display's own left button, pressed or let go where its pointer is.
+void PressLeftOnDisplay();
+void ReleaseLeftOnDisplay();
 // The pause a user leaves between pressing a key and the next mouse move or key. A program that
 // asked for a key's state shortly before may get that earlier answer again for up to 50 ms, so
 // input that follows faster than a hand can give it may find the key as it was.

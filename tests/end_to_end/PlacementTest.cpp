@@ -253,7 +253,7 @@ TEST_CASE("in the Minimal views without a title bar the window is dragged by "
     GetClientRect(window, &client);
     // The margin beside the pane is the window's own.
     const POINT grip = ScreenPoint(window, {2, client.bottom / 2});
-    REQUIRE(DragWithMouse(window, grip, {grip.x - 90, grip.y + 50}));
+    REQUIRE(DragWindowOnDisplay(window, grip, {grip.x - 90, grip.y + 50}));
     RECT expected = start;
     OffsetRect(&expected, -90, 50);
     CHECK(WaitUntil([&] { return WindowRectOf(window) == expected; }));

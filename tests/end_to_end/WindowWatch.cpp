@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "resources/volarix/main_window/MainWindowIds.h"
+#include "tests/end_to_end/MainProgramRun.h"
 #include "tests/support/Input.h"
 #include "tests/support/MessageBoxes.h"
 
@@ -119,6 +120,39 @@ bool DragWithMouse(HWND window, POINT from, POINT to) {
     moves.push_back(Input::MouseAt(to, MOUSEEVENTF_LEFTUP));
     Input::Send(moves);
     return WaitUntil([&] { return !HoldsCapture(window); }, 5000);
+}
+
+bool DragWindowOnDisplay(HWND window, POINT from, POINT to) {
+    MovePointerOnDisplay(from);
+    if (!WaitUntil(
+            [&] {
+                POINT at{};
+                return GetCursorPos(&at) && at.x == from.x && at.y == from.y;
+            },
+            5000))
+        return false;
+    PressLeftOnDisplay();
+    if (!WaitUntil([&] { return HoldsCapture(window); }, 5000)) {
+        ReleaseLeftOnDisplay();
+        return false;
+    }
+    const RECT start = WindowRectOf(window);
+    constexpr int kSteps = 8;
+    bool followed = true;
+    for (int step = 1; step <= kSteps && followed; ++step) {
+        const POINT at{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps};
+        RECT place = start;
+        OffsetRect(&place, at.x - from.x, at.y - from.y);
+        MovePointerOnDisplay(at);
+        followed = WaitUntil(
+            [&] {
+                const RECT now = WindowRectOf(window);
+                return EqualRect(&place, &now) != FALSE;
+            },
+            5000);
+    }
+    ReleaseLeftOnDisplay();
+    return WaitUntil([&] { return !HoldsCapture(window); }, 5000) && followed;
 }
 
 void ClickButton(HWND window, int controlId) {

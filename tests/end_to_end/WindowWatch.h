@@ -46,5 +46,12 @@ bool LiesInWorkArea(const RECT& rect);
 // moves to `to` in steps and releases it there; true when the window took the
 // mouse and gave it back.
 bool DragWithMouse(HWND window, POINT from, POINT to);
+// The same with the display's own pointer and button, for a window that moves itself to keep the
+// pressed point under the pointer: each step waits for the window to stand where that step puts
+// it, so that the display and Wine agree on where the window is before the pointer moves again.
+// Otherwise a report of the pointer, mapped by a place the window has already left, carries the
+// window back or a step further. True when the window took the mouse, followed every step and
+// gave the mouse back.
+bool DragWindowOnDisplay(HWND window, POINT from, POINT to);
 // Sends a click of a button of another program's window, as its user would.
 void ClickButton(HWND window, int controlId);
