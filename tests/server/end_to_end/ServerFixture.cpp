@@ -97,6 +97,10 @@ ServerInstallation::~ServerInstallation() {
     fs::remove_all(folder_, error);
 }
 
+void ServerInstallation::AddHelpViewer() const {
+    Copy(OwnFolder() + L"HelpViewerStandIn.exe", folder_ + L"hh.exe");
+}
+
 void ServerInstallation::RemoveMainProgram() const {
     fs::remove(MainProgramPath());
 }

@@ -72,6 +72,7 @@ TEST_CASE("F1 on an item of the menu opens the help at the item's topic, on the 
         {"Proceed", {VK_UP, VK_UP, VK_UP, VK_RIGHT}, 65938},
     };
     ServerFixture f;
+    f.install.AddHelpViewer();
     ServerProcess server(f.install, L"");
     REQUIRE(server.WaitUntilRunning());
     std::optional<TrayIconSeen> icon;
