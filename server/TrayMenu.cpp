@@ -198,10 +198,13 @@ LRESULT CVXServerDlg::OnMenuChar(UINT character, UINT menuType, HMENU menu) {
 }
 
 // F1 on a menu item: a command's own topic; a separator or the submenu the topic of the menu
-// that holds it.
+// that holds it. One F1 in the open menu can bring two requests: the menu's own, which names the
+// menu that holds the item, and then the window's default answer to the same key, which names
+// only the menu's window. The viewer is already on its way for the first; the second is dropped.
 BOOL CVXServerDlg::OnHelpInfo(HELPINFO& help) {
     DWORD topic = HelpIds::kOtherMenuItem;
     if (help.iContextType == HELPINFO_MENUITEM) {
+        if (!IsMenu(static_cast<HMENU>(help.hItemHandle))) return FALSE;
         const auto id = static_cast<UINT>(help.iCtrlId);
         const auto submenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
         if (id >= ID_TRAY_LAUNCH && id <= ID_TRAY_HOT_KEY)

@@ -97,6 +97,10 @@ ServerInstallation::~ServerInstallation() {
     fs::remove_all(folder_, error);
 }
 
+void ServerInstallation::AddHelpViewer() const {
+    Copy(OwnFolder() + L"HelpViewerStandIn.exe", folder_ + L"hh.exe");
+}
+
 void ServerInstallation::RemoveMainProgram() const {
     fs::remove(MainProgramPath());
 }
@@ -233,16 +237,15 @@ void StoreHotKeySettings(DWORD bits) {
         .WriteBinary(L"HKDD", &bits, sizeof bits);
 }
 
-// The 32-bit layout of the process environment block and of its process parameters.
+// The 32-bit layout of the process environment block and of its process parameters. A new
+// process is listed before it has written its parameters: they are waited for while it runs.
 std::optional<StartInfo> ReadStartInfo(DWORD processId) {
     using Query = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
     const auto query = reinterpret_cast<Query>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    const MHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
-    PROCESS_BASIC_INFORMATION basic{};
-    if (!query || !process.IsValid() ||
-        query(process.Get(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
-        return std::nullopt;
+    const MHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId));
+    if (!query || !process.IsValid()) return std::nullopt;
     const auto read = [&](const void* at, void* into, SIZE_T size) {
         return ReadProcessMemory(process.Get(), at, into, size, nullptr) != FALSE;
     };
@@ -252,12 +255,20 @@ std::optional<StartInfo> ReadStartInfo(DWORD processId) {
         text.assign(string.Length / sizeof(wchar_t), L'\0');
         return read(string.Buffer, text.data(), string.Length);
     };
-    const BYTE* parameters = nullptr;
-    if (!read(reinterpret_cast<const BYTE*>(basic.PebBaseAddress) + 0x10, &parameters, sizeof parameters))
-        return std::nullopt;
-    StartInfo info;
-    if (!readText(parameters, 0x24, info.currentDirectory) || !readText(parameters, 0x40, info.commandLine))
-        return std::nullopt;
+    const auto readOnce = [&]() -> std::optional<StartInfo> {
+        PROCESS_BASIC_INFORMATION basic{};
+        const BYTE* parameters = nullptr;
+        if (query(process.Get(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 ||
+            !read(reinterpret_cast<const BYTE*>(basic.PebBaseAddress) + 0x10, &parameters, sizeof parameters))
+            return std::nullopt;
+        StartInfo info;
+        if (!readText(parameters, 0x24, info.currentDirectory) ||
+            !readText(parameters, 0x40, info.commandLine))
+            return std::nullopt;
+        return info;
+    };
+    std::optional<StartInfo> info;
+    WaitUntil([&] { return (info = readOnce()) || WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT; });
     return info;
 }
 

@@ -42,6 +42,8 @@ public:
     std::wstring MainProgramPath() const { return folder_ + L"Volarix.exe"; }
 
     void RemoveMainProgram() const;
+    // The stand-in for the help viewer beside the server (see HelpViewerStandIn.cpp).
+    void AddHelpViewer() const;
     // The stand-ins started from now on do not answer Exit All.
     void MakeMainProgramStubborn() const;
 

@@ -34,6 +34,24 @@ POINT IconCorner(const RECT& icon, bool topLeft) {
     return topLeft ? POINT{icon.left + 2, icon.top + 2} : POINT{icon.right - 3, icon.bottom - 3};
 }
 
+// The menus of the process that show, a submenu before the menu that opened it.
+std::vector<HWND> ShownMenus(DWORD processId) {
+    return WindowsOf(processId, [](HWND window) {
+        wchar_t name[8] = {};
+        return GetClassNameW(window, name, 8) && std::wstring(name) == L"#32768" && IsWindowVisible(window);
+    });
+}
+
+// Escape closes the innermost menu. Each key waits until the menu before it has gone: a key
+// pressed while the server is still busy stays in its queue and closes the next menu it opens.
+bool CloseMenus(DWORD processId) {
+    for (std::size_t open; (open = ShownMenus(processId).size()) > 0;) {
+        Key(VK_ESCAPE);
+        if (!WaitUntil([&] { return ShownMenus(processId).size() < open; })) return false;
+    }
+    return true;
+}
+
 std::vector<DWORD> ChildrenNamed(DWORD parent, const wchar_t* exeName) {
     std::vector<DWORD> children;
     for (const ProcessEntry& entry : FindProcesses(exeName))
@@ -72,6 +90,7 @@ TEST_CASE("F1 on an item of the menu opens the help at the item's topic, on the 
         {"Proceed", {VK_UP, VK_UP, VK_UP, VK_RIGHT}, 65938},
     };
     ServerFixture f;
+    f.install.AddHelpViewer();
     ServerProcess server(f.install, L"");
     REQUIRE(server.WaitUntilRunning());
     std::optional<TrayIconSeen> icon;
@@ -97,11 +116,8 @@ TEST_CASE("F1 on an item of the menu opens the help at the item's topic, on the 
             WaitForSingleObject(viewer.Get(), INFINITE);
         }
         // F1 leaves the menu open.
-        REQUIRE(WaitUntil([&] {
-            if (!IsWindowVisible(menu)) return true;
-            Key(VK_ESCAPE);
-            return false;
-        }));
+        CHECK(IsWindowVisible(menu));
+        REQUIRE(CloseMenus(server.Id()));
     }
 }
 
