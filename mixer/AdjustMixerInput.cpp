@@ -2,12 +2,12 @@
 // typing in the value box, the wheel, focus changes, the value box's menu, the row's context menu
 // and the full-name popup. Every change of the entry goes to the owner; the row itself changes
 // only what it shows.
-#include "framework/OwnMessages.h"
 #include "mixer/AdjustMixer.h"
 
 #include <algorithm>
 #include <array>
 
+#include "framework/OwnMessages.h"
 #include "library/OwnerDrawMenu.h"
 #include "mixer/FaderMath.h"
 #include "mixer/MixerControl.h"

@@ -1,12 +1,12 @@
 // The device pane: its lines, their names and the selection, the options it passes on, and the
 // name the user gave the device.
 #include "mixer/AudioDevice.h"
-#include "framework/OwnMessages.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
+#include "framework/OwnMessages.h"
 #include "library/Exceptions.h"
 #include "library/Handle.h"
 #include "mixer/Mixer.h"

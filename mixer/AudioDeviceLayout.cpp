@@ -1,12 +1,12 @@
 // How a device pane shows its lines for a view mode, shares its height among them and paints the
 // gaps between them.
-#include "framework/OwnMessages.h"
 #include "mixer/AudioDevice.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 
+#include "framework/OwnMessages.h"
 #include "mixer/MixerHost.h"
 #include "mixer/MixerMessages.h"
 

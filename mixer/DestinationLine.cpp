@@ -1,12 +1,12 @@
 // The destination line window: its header, the building and rebuilding of its entries, its
 // layout for the view modes, and what it does with clicks, hovering and its arrange commands.
 #include "mixer/DestinationLine.h"
-#include "framework/OwnMessages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
+#include "framework/OwnMessages.h"
 #include "library/OwnerDrawMenu.h"
 #include "mixer/MixerHost.h"
 #include "mixer/MixerMessages.h"

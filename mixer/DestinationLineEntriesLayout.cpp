@@ -4,11 +4,11 @@
 //
 // The scroll bar runs from 1 to the rows' height with the client height as its page; at
 // position p the first row's top is at 1 - p. Rows are moved as windows; nothing is scrolled.
-#include "framework/OwnMessages.h"
 #include "mixer/DestinationLineEntries.h"
 
 #include <algorithm>
 
+#include "framework/OwnMessages.h"
 #include "mixer/AdjustMixer.h"
 #include "mixer/MixerHost.h"
 #include "mixer/MixerItem.h"

@@ -1,9 +1,9 @@
 // The mixer's change notifications: whoever changed a control or a line (a row of this program,
 // another program, the driver), the records are read again. Where the new state still fits the
 // rows, they are corrected in place; where it does not, the line rebuilds the whole area.
-#include "framework/OwnMessages.h"
 #include "mixer/DestinationLineEntries.h"
 
+#include "framework/OwnMessages.h"
 #include "mixer/AdjustMixer.h"
 #include "mixer/MixerHost.h"
 #include "mixer/MixerItem.h"

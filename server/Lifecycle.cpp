@@ -1,11 +1,11 @@
 // The hidden dialog's construction, initialisation and teardown, and how it stays out of sight.
-#include "framework/OwnMessages.h"
 #include "server/VXServerDlg.h"
 
 #include "app/shared/CompatibilityLayer.h"
 #include "app/shared/Help.h"
 #include "app/shared/NamedObjects.h"
 #include "app/shared/Process.h"
+#include "framework/OwnMessages.h"
 #include "resources/vxserver/TrayIds.h"
 #include "resources/vxserver/VXServerIds.h"
 #include "server/Icons.h"

@@ -1,5 +1,4 @@
 #include "server/ReleaseCheck.h"
-#include "framework/OwnMessages.h"
 
 #include <msxml2.h>
 #include <ole2.h>
@@ -13,6 +12,7 @@
 
 #include "app/shared/Browser.h"
 #include "app/shared/CrashReport.h"
+#include "framework/OwnMessages.h"
 #include "resources/vxserver/ReleaseCheckIds.h"
 #include "server/ServerMessages.h"
 #include "server/TempFiles.h"

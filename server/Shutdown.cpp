@@ -1,10 +1,10 @@
 // The ways the server ends, Exit All, and the watch of the number of sound devices that restarts
 // the server when it changes.
-#include "framework/OwnMessages.h"
 #include "server/VXServerDlg.h"
 
 #include "app/shared/NamedObjects.h"
 #include "app/shared/Ticks.h"
+#include "framework/OwnMessages.h"
 #include "server/ServerMessages.h"
 #include "server/VXServer.h"
 

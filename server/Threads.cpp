@@ -1,11 +1,11 @@
 // The worker threads: the event watcher, which ends the server when an uninstaller asks every
 // instance to end, and the release check.
-#include "framework/OwnMessages.h"
 #include "server/VXServerDlg.h"
 
 #include <memory>
 
 #include "app/shared/WorkerThreads.h"
+#include "framework/OwnMessages.h"
 #include "server/ModelessDialog.h"
 #include "server/ServerMessages.h"
 
