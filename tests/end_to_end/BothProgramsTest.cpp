@@ -16,6 +16,7 @@
 #include "library/Handle.h"
 #include "resources/volarix/mixer/FaderRowIds.h"
 #include "tests/end_to_end/MainProgramRun.h"
+#include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/Input.h"
 #include "tests/support/Installation.h"
 #include "tests/support/MessageBoxes.h"
@@ -88,11 +89,6 @@ RECT RectOf(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
-}
-
-POINT CentreOf(HWND window) {
-    const RECT rect = RectOf(window);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 BYTE OpacityOf(HWND window) {

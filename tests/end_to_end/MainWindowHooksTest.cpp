@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "tests/end_to_end/MainProgramRun.h"
+#include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/Processes.h"
 
@@ -13,12 +14,6 @@ constexpr DWORD kDefaultSettings = 0x180FE000;
 // The note that the Agile modes show at their start would hold the window in place.
 constexpr DWORD kAgileNote = 1u << 13;
 constexpr DWORD kAgile = 0x1800; // "VX" bits 10 to 12
-
-POINT CentreOf(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
 
 bool IsAway(const MainProgramRun& run) {
     return !run.IsVisible() && run.Opacity() == 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/end_to_end/MainProgramRun.h"
+#include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/MessageBoxes.h"
 
 namespace {
@@ -20,12 +21,6 @@ const std::wstring kAutoExit = L" \"*/E:Auto*\"";
 
 std::wstring Delay(int seconds) {
     return L"\"*/D:" + std::to_wstring(seconds) + L"*\"";
-}
-
-POINT CentreOf(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 const wchar_t* const kSecondDevice = L"device \"USB Speaker\"\n"

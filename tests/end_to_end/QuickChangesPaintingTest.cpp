@@ -68,14 +68,6 @@ RECT ShownPart(HWND row) {
     return shown;
 }
 
-POINT CentreOf(const RECT& rect) {
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-POINT CentreOf(HWND window) {
-    return CentreOf(WindowRectOf(window));
-}
-
 HWND RowControl(HWND line, const wchar_t* row, int control) {
     return GetDlgItem(RowNamed(line, row), control);
 }

@@ -74,6 +74,14 @@ RECT WindowRectOf(HWND window) {
     return rect;
 }
 
+POINT CentreOf(const RECT& rect) {
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT CentreOf(HWND window) {
+    return CentreOf(WindowRectOf(window));
+}
+
 SIZE SizeOf(const RECT& rect) {
     return {rect.right - rect.left, rect.bottom - rect.top};
 }

@@ -34,6 +34,9 @@ void WriteRawValue(const std::wstring& name, DWORD type, const void* data, DWORD
 HWND WaitForMainWindowOf(DWORD processId, DWORD timeoutMs = 20000);
 
 RECT WindowRectOf(HWND window);
+// The middle of a rectangle, or of a window on the screen.
+POINT CentreOf(const RECT& rect);
+POINT CentreOf(HWND window);
 SIZE SizeOf(const RECT& rect);
 // The client area's top left corner on the screen.
 POINT ClientOrigin(HWND window);
