@@ -3,6 +3,7 @@
 // none of them left black or empty.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,15 @@ std::vector<HWND> StillControls(HWND window) {
     return controls;
 }
 
+// A control that has not been painted yet shows the black of its new surface; a painted one
+// is black only in its text and edges.
+bool LooksPainted(const ClientPicture& picture) {
+    int black = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) black += picture.At(x, y) == RGB(0, 0, 0);
+    return !picture.IsEmpty() && black * 2 < picture.Width() * picture.Height();
+}
+
 std::vector<ClientPicture> PicturesOf(const std::vector<HWND>& controls) {
     std::vector<ClientPicture> pictures;
     for (const HWND control : controls) pictures.emplace_back(control);
@@ -112,10 +122,14 @@ TEST_CASE("after a quick run of changes from the user and the driver, the window
     const DWORD selector = card.FindControl(0, L"record", L"mux");
     const DWORD stereoMix = card.FindLine(0, L"mix");
     const std::vector<HWND> still = StillControls(window);
+    // A busy machine brings a new window to the screen in pieces, and a piece can stay as it is
+    // for longer than one look takes: the window is at rest once every control shows its painting
+    // and two looks agree.
     std::vector<ClientPicture> atRest;
     REQUIRE(WaitUntil([&] {
         const std::vector<ClientPicture> pictures = PicturesOf(still);
-        return std::exchange(atRest, pictures) == pictures;
+        const bool painted = std::all_of(pictures.begin(), pictures.end(), &LooksPainted);
+        return std::exchange(atRest, pictures) == pictures && painted;
     }));
 
     // All of this within about two seconds, as a quick user and the driver give it.
