@@ -778,5 +778,6 @@ TEST_CASE("a right click on the arrange button ends its hover look before the ma
     REQUIRE(pane.host.contextMenus.size() == 1);
     CHECK(pane.host.contextMenus[0].window == button);
     CHECK(pane.host.contextMenus[0].hoverControl == button);
-    CHECK(darkPixels() == 0);
+    // The pointer stays on the button, so only the line's ending of the hover look lightens it.
+    CHECK(PumpUntil([&] { return darkPixels() == 0; }));
 }
