@@ -134,11 +134,7 @@ public:
         ResetEvent(uninstall_.Get());
         // Whatever did not hear the request would keep the installation's files in use.
         for (const wchar_t* program : {L"Volarix.exe", L"VXServer.exe"})
-            for (const DWORD id : ProcessIdsOf(program)) {
-                const MHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-                TerminateProcess(process.Get(), 1);
-                WaitForSingleObject(process.Get(), 5000);
-            }
+            for (const DWORD id : ProcessIdsOf(program)) EndProcess(id);
         LeaveInputAlone();
     }
     EveryProgramEnds(const EveryProgramEnds&) = delete;

@@ -36,6 +36,7 @@
 #include "tests/stress/StressRun.h"
 #include "tests/support/Installation.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/Processes.h"
 #include "tools/simcard/SimCardControl.h"
 
 namespace {
@@ -250,6 +251,10 @@ public:
         if (!Ended()) Finish();
         CHECK_MESSAGE(EndsLeftAlone(), "the program did not end after its window was closed");
         CHECK_MESSAGE(run_.ExitCode() == 0, "the program ended with " << run_.ExitCode());
+        // The keys can reach a note's Help button, which starts the help viewer on the installed
+        // help file; the viewer outlives the program and would keep the next round from
+        // installing.
+        for (const DWORD viewer : ChildrenNamed(process_, L"hh.exe")) EndProcess(viewer);
     }
 
 private:

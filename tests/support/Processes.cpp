@@ -22,6 +22,20 @@ std::vector<DWORD> ProcessIdsOf(const wchar_t* exeName) {
     return ids;
 }
 
+std::vector<DWORD> ChildrenNamed(DWORD parent, const wchar_t* exeName) {
+    std::vector<DWORD> children;
+    for (const ProcessEntry& entry : FindProcesses(exeName))
+        if (entry.parentId == parent) children.push_back(entry.id);
+    return children;
+}
+
+void EndProcess(DWORD processId) {
+    const MHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    if (!process.IsValid()) return;
+    TerminateProcess(process.Get(), 1);
+    WaitForSingleObject(process.Get(), 10000);
+}
+
 DWORD ProcessOf(HWND window) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);

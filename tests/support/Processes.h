@@ -13,6 +13,11 @@ struct ProcessEntry {
 
 std::vector<ProcessEntry> FindProcesses(const wchar_t* exeName);
 std::vector<DWORD> ProcessIdsOf(const wchar_t* exeName);
+// Those that the process `parent` started.
+std::vector<DWORD> ChildrenNamed(DWORD parent, const wchar_t* exeName);
+// Ends a process that a test started, or that a program under test started, and waits until it
+// has gone and let go of its files.
+void EndProcess(DWORD processId);
 
 DWORD ProcessOf(HWND window);
 // The process's top-level windows for which `matches` holds, topmost first.

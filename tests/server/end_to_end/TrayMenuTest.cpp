@@ -52,13 +52,6 @@ bool CloseMenus(DWORD processId) {
     return true;
 }
 
-std::vector<DWORD> ChildrenNamed(DWORD parent, const wchar_t* exeName) {
-    std::vector<DWORD> children;
-    for (const ProcessEntry& entry : FindProcesses(exeName))
-        if (entry.parentId == parent) children.push_back(entry.id);
-    return children;
-}
-
 } // namespace
 
 TEST_CASE("a right click opens the menu, whose Launch starts the main program from the tray") {
@@ -111,9 +104,7 @@ TEST_CASE("F1 on an item of the menu opens the help at the item's topic, on the 
             REQUIRE(info);
             CHECK(info->commandLine == L"hh.exe -mapid " + std::to_wstring(topic) + L" ms-its:" +
                                            f.install.Folder() + L"Volarix.chm");
-            const MHandle viewer(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-            TerminateProcess(viewer.Get(), 0);
-            WaitForSingleObject(viewer.Get(), INFINITE);
+            EndProcess(id);
         }
         // F1 leaves the menu open.
         CHECK(IsWindowVisible(menu));
@@ -130,11 +121,10 @@ TEST_CASE("System Sound starts the sound applet and Help reports the missing hel
     std::vector<DWORD> applets;
     REQUIRE(WaitUntil([&] { return !(applets = ChildrenNamed(server.Id(), L"control.exe")).empty(); }));
     for (const DWORD id : applets) {
-        const MHandle applet(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, id));
         const auto info = ReadStartInfo(id);
         REQUIRE(info);
         CHECK(info->commandLine == L" mmsys.cpl");
-        TerminateProcess(applet.Get(), 0);
+        EndProcess(id);
     }
 
     server.Command(404);
