@@ -8,6 +8,7 @@
 #include "resources/volarix/dialogs/PopupsIds.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/GdiObjectCount.h"
+#include "tests/support/MessageBoxes.h"
 
 namespace {
 
@@ -283,13 +284,26 @@ TEST_CASE("a popup shown for a time hides itself, and the same text again only r
 TEST_CASE("a popup hides once the cursor has left the window it describes") {
     PopupFixture f;
     f.popup.ShowForControl(f.window, f.label, L"Speakers", false, {0, 0, 0});
-    f.popup.ShowNoActivate();
     const RECT label = WindowRect(f.label);
-    SetCursorPos(label.left + 5, label.top + 5);
-    f.popup.HideIfCursorLeft();
+    const auto cursorAt = [](int x, int y) {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == x && now.y == y;
+    };
+    // Asks the shown popup with the pointer put at (x, y), until the system has reported the
+    // pointer there before and after the question: on a busy machine Wine can take up a late
+    // report of an earlier place just after a move.
+    const auto askWithCursorAt = [&](int x, int y) {
+        return WaitUntil([&] {
+            SetCursorPos(x, y);
+            if (!cursorAt(x, y)) return false;
+            f.popup.ShowNoActivate();
+            f.popup.HideIfCursorLeft();
+            return cursorAt(x, y);
+        });
+    };
+    REQUIRE(askWithCursorAt(label.left + 5, label.top + 5));
     CHECK(IsWindowVisible(f.popup));
-    SetCursorPos(label.right + 40, label.top + 5);
-    f.popup.HideIfCursorLeft();
+    REQUIRE(askWithCursorAt(label.right + 40, label.top + 5));
     CHECK_FALSE(IsWindowVisible(f.popup));
 }
 
