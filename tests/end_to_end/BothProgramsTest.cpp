@@ -185,17 +185,6 @@ bool IsTrayDialog(HWND window) {
            (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
 }
 
-BOOL CALLBACK CollectDescendant(HWND window, LPARAM context) {
-    reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> DescendantsOf(HWND window) {
-    std::vector<HWND> found;
-    EnumChildWindows(window, &CollectDescendant, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The panes, lines, entries and rows: every dialog below the main window.
 std::vector<HWND> DialogsBelow(HWND window) {
     std::vector<HWND> dialogs = DescendantsOf(window);

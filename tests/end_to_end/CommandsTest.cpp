@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "library/Handle.h"
 #include "mixer/VolarixMixer.h"
 #include "resources/volarix/dialogs/DialogsIds.h"
 #include "resources/volarix/dialogs/PopupsIds.h"
@@ -22,6 +21,7 @@
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/Processes.h"
 
 namespace {
 
@@ -259,14 +259,6 @@ TEST_CASE("System Sound starts the system's sounds applet and leaves it to itsel
     // The command returns at once: a note, had the start failed, would hold it.
     Command(window, ID_SOUNDS_APPLET);
     std::vector<DWORD> applets;
-    REQUIRE(WaitUntil([&] {
-        applets.clear();
-        for (const ProcessEntry& process : FindProcesses(L"control.exe"))
-            if (process.parentId == program) applets.push_back(process.id);
-        return !applets.empty();
-    }));
-    for (const DWORD id : applets) {
-        const MHandle applet(OpenProcess(PROCESS_TERMINATE, FALSE, id));
-        TerminateProcess(applet.Get(), 0);
-    }
+    REQUIRE(WaitUntil([&] { return !(applets = ChildrenNamed(program, L"control.exe")).empty(); }));
+    for (const DWORD id : applets) EndProcess(id);
 }

@@ -14,6 +14,7 @@
 #include "tests/end_to_end/MainProgramRun.h"
 #include "tests/end_to_end/WindowWatch.h"
 #include "tests/support/Input.h"
+#include "tests/support/Processes.h"
 
 namespace {
 
@@ -22,39 +23,24 @@ namespace {
 constexpr int kStillHeaderControls[] = {IDC_SWITCH_HEADER, IDC_NUMBER_HEADER, IDC_BALANCE_HEADER};
 constexpr int kBottomRow[] = {1008, 1009, 1010, 1011, 1012};
 
-struct Row {
-    HWND window;
-    std::wstring name;
-};
-
-BOOL CALLBACK CollectRow(HWND child, LPARAM context) {
-    if (GetDlgItem(child, IDC_ROW_NAME) && GetDlgItem(child, IDC_ROW_VOLUME)) {
-        wchar_t name[128] = {};
-        GetDlgItemTextW(child, IDC_ROW_NAME, name, 128);
-        reinterpret_cast<std::vector<Row>*>(context)->push_back({child, name});
-    }
-    return TRUE;
-}
-
 // Rows are found afresh each time: a rebuild replaces them.
 HWND RowNamed(HWND line, const wchar_t* name) {
-    std::vector<Row> rows;
-    EnumChildWindows(line, &CollectRow, reinterpret_cast<LPARAM>(&rows));
-    for (const Row& row : rows)
-        if (row.name == name) return row.window;
+    for (const HWND child : DescendantsOf(line)) {
+        if (!GetDlgItem(child, IDC_ROW_NAME) || !GetDlgItem(child, IDC_ROW_VOLUME)) continue;
+        wchar_t shown[128] = {};
+        GetDlgItemTextW(child, IDC_ROW_NAME, shown, 128);
+        if (std::wstring(shown) == name) return child;
+    }
     return nullptr;
-}
-
-BOOL CALLBACK CollectLine(HWND child, LPARAM context) {
-    if (GetDlgItem(child, IDC_LINE_NAME) && GetDlgItem(child, IDC_BALANCE_HEADER) && IsWindowVisible(child))
-        reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
-    return TRUE;
 }
 
 // The shown device's lines, from the top.
 std::vector<HWND> ShownLinesOf(HWND window) {
-    std::vector<HWND> lines;
-    EnumChildWindows(window, &CollectLine, reinterpret_cast<LPARAM>(&lines));
+    std::vector<HWND> lines = DescendantsOf(window);
+    std::erase_if(lines, [](HWND child) {
+        return !GetDlgItem(child, IDC_LINE_NAME) || !GetDlgItem(child, IDC_BALANCE_HEADER) ||
+               !IsWindowVisible(child);
+    });
     return lines;
 }
 

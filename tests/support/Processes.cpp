@@ -104,6 +104,21 @@ HWND ShownWindowWith(DWORD processId, int controlId) {
     });
 }
 
+namespace {
+
+BOOL CALLBACK CollectDescendant(HWND window, LPARAM context) {
+    reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> DescendantsOf(HWND root) {
+    std::vector<HWND> found;
+    EnumChildWindows(root, &CollectDescendant, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 HWND ShownDescendant(HWND root, int controlId) {
     ControlSearch search{controlId, nullptr};
     EnumChildWindows(root, &MatchShownControl, reinterpret_cast<LPARAM>(&search));

@@ -24,6 +24,8 @@ DWORD ProcessOf(HWND window);
 std::vector<HWND> WindowsOf(DWORD processId, const std::function<bool(HWND)>& matches);
 // The first of them, or null.
 HWND WindowOf(DWORD processId, const std::function<bool(HWND)>& matches);
+// Every window at any depth below the window, in the system's order.
+std::vector<HWND> DescendantsOf(HWND root);
 // The first shown control of that id at any depth below the window, or null.
 HWND ShownDescendant(HWND root, int controlId);
 // Of those, the one highest on the screen.
